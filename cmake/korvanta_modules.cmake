@@ -28,8 +28,13 @@ function(korvanta_test name)
 endfunction()
 
 # Adds a subdirectory only when it has a CMakeLists.txt (modules arrive one by one).
+# KORVANTA_SKIP_MODULES (a list of paths such as "src/velmora;tests/velmora")
+# leaves folders out of a build, for working on one module while another is
+# half-written in the same tree.
+set(KORVANTA_SKIP_MODULES "" CACHE STRING "Folders (relative to the source root) to leave out")
 macro(korvanta_optional_subdirectory dir)
-  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+  file(RELATIVE_PATH _korvanta_rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt AND NOT _korvanta_rel IN_LIST KORVANTA_SKIP_MODULES)
     add_subdirectory(${dir})
   endif()
 endmacro()

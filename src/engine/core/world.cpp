@@ -10,7 +10,8 @@
 namespace engine {
 namespace {
 World* gCurrent = nullptr;
-constexpr double kTimeEpsilon = 1e-9;
+// Delays are floats; a microsecond of slack keeps "due exactly now" due.
+constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
 World::World() {
@@ -379,13 +380,14 @@ void World::ForEachActive(Fn&& fn) {
     }
 }
 
-void World::Frame(float realDeltaSeconds) {
+void World::Frame(double realDeltaSeconds) {
     TimeState& t = time;
-    t.unscaledDeltaTime = realDeltaSeconds;
+    t.unscaledDeltaTime = static_cast<float>(realDeltaSeconds);
     t.unscaledTime += realDeltaSeconds;
-    const float dt = std::min(realDeltaSeconds * t.timeScale, t.maximumDeltaTime);
+    const double dtExact = std::min(realDeltaSeconds * t.timeScale, static_cast<double>(t.maximumDeltaTime));
+    const float dt = static_cast<float>(dtExact);
     t.deltaTime = dt;
-    t.time += dt;
+    t.time += dtExact;
     t.frameCount++;
     t.timeSinceLevelLoad = t.time - t.levelLoadTime;
     const double frameTime = t.time;

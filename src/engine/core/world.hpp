@@ -111,7 +111,7 @@ public:
     // --- time and frames ---
     TimeState time;
     /// Runs one frame of `realDeltaSeconds` real time.
-    void Frame(float realDeltaSeconds);
+    void Frame(double realDeltaSeconds);
     /// True while fixed steps or physics callbacks run (creating bodies is queued by physics).
     bool InFixedStep() const { return time.inFixedTimeStep; }
 
