@@ -1,0 +1,69 @@
+// Korvanta, the game: parses the command line, opens the save, builds the
+// world with every scene, and hands it to the platform's main loop.
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "apps/korvanta/command_line.hpp"
+#include "content/scenes/scene_registry.hpp"
+#include "engine/core/application.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/prefs.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/world.hpp"
+#include "engine/platform/platform.hpp"
+#include "engine/script/script_runner.hpp"
+
+int main(int argc, char** argv) {
+    using namespace engine;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    korvanta::ParseResult parsed = korvanta::ParseGameCommandLine(args);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "korvanta: %s\n%s", parsed.error.c_str(), korvanta::GameUsage().c_str());
+        return 2;
+    }
+    const korvanta::GameOptions& o = parsed.options;
+    if (o.help) {
+        std::fputs(korvanta::GameUsage().c_str(), stdout);
+        return 0;
+    }
+    if (!o.logFile.empty() && !Log::SetFile(o.logFile)) {
+        std::fprintf(stderr, "korvanta: cannot open the log file %s\n", o.logFile.c_str());
+        return 2;
+    }
+
+    Random::InitState(o.seed ? *o.seed
+                             : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    std::string saveDir = o.prefsDir.empty() ? Prefs::DefaultDirectory() : o.prefsDir;
+    Prefs::Open(saveDir);
+
+    World world;
+    content::RegisterGameScenes(world);
+    content::StartGame(world, o.scene);
+
+    ScriptRunner script;
+    if (!o.scriptFile.empty()) {
+        std::string error;
+        if (!script.Load(o.scriptFile, &error)) {
+            std::fprintf(stderr, "korvanta: %s\n", error.c_str());
+            return 2;
+        }
+    }
+
+    platform::RunOptions run;
+    run.headless = o.headless;
+    run.frames = o.frames;
+    run.seconds = o.seconds;
+    run.width = o.width;
+    run.height = o.height;
+    run.fullscreen = o.fullscreen;
+    run.screenshotPath = o.screenshotFile;
+    run.saveDirectory = saveDir;
+    platform::Hooks hooks;
+    if (!o.scriptFile.empty()) hooks.beforeFrame = [&](World& w) { script.BeforeFrame(w); };
+
+    int code = platform::Run(world, run, hooks);
+    if (!Prefs::Save()) Log::Warning("korvanta: the save could not be written at quit");
+    return code;
+}

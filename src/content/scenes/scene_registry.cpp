@@ -1,0 +1,40 @@
+#include "content/scenes/scene_registry.hpp"
+
+#include <string>
+
+#include "engine/core/world.hpp"
+
+namespace content {
+namespace {
+
+const char* SceneName(int number) {
+    switch (number) {
+        case kConsentScene: return "Consent";
+        case kMainMenuScene: return "MainMenu";
+        case kGarageScene: return "Garage";
+        case kLoadingScene: return "Loading";
+        default: return "Track";
+    }
+}
+
+}  // namespace
+
+void RegisterGameScenes(engine::World& world) {
+    for (int n = 0; n < kSceneCount; ++n) {
+        // Each scene starts as an empty root named after it; the screens and
+        // track builders fill them in.
+        world.RegisterScene(n, [n](engine::World& w) {
+            std::string name = SceneName(n);
+            if (n >= kFirstTrackScene && n <= kLastTrackScene) name += std::to_string(n - 2);
+            w.CreateGameObject("_Scene" + name);
+        });
+    }
+}
+
+void StartGame(engine::World& world, int scene) {
+    // The whole game runs at one and a half times real time.
+    world.time.timeScale = 1.5f;
+    world.LoadSceneNow(scene >= 0 ? scene : kConsentScene);
+}
+
+}  // namespace content
