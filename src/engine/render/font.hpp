@@ -1,0 +1,72 @@
+#pragma once
+// A TrueType font with glyph atlases baked on demand, one per size step.
+// Measuring uses the font's own metrics and works without a GL context
+// (headless layout, tests); drawing uses the atlas texture, white with the
+// glyph coverage in alpha, through Batch2D::Text or TextMesh.
+//
+// Sizes: a request is served from the nearest baked size at or above it from
+// a fixed ladder (10 … 160 px) and scaled, so a UI that animates its text size
+// does not bake a new atlas every frame.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.hpp"
+#include "engine/render/texture.hpp"
+
+namespace engine::render {
+
+class Font {
+public:
+    /// Loads a .ttf file; null (logged) when it cannot be read or parsed.
+    static std::shared_ptr<Font> Load(const std::string& ttfPath);
+    /// DejaVu Sans (Roboto Regular when DejaVu is missing). Never null: without any
+    /// font file it is an empty font that measures with a fixed advance and draws nothing.
+    static std::shared_ptr<Font> Default();
+    /// DejaVu Sans Bold (Roboto Bold when it is missing); never null.
+    static std::shared_ptr<Font> DefaultBold();
+
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    const std::string& path() const { return path_; }
+    bool valid() const { return info_ != nullptr; }
+
+    /// Width of the widest line and the height of all lines (line height × lines), pixels.
+    Vec2 Measure(const std::string& utf8, float pixelSize) const;
+    /// Distance from one baseline to the next, pixels.
+    float LineHeight(float pixelSize) const;
+    /// Height above the baseline, pixels.
+    float Ascent(float pixelSize) const;
+
+    /// One glyph's rectangle (pixels, y down) and atlas uv (u0, v0, u1, v1).
+    struct Glyph {
+        Vec2 topLeft;
+        Vec2 size;
+        Vec4 uv;
+    };
+    /// Lays out `utf8` with its top-left at `topLeft` (y down), one entry per
+    /// visible glyph; returns the atlas they sample (null without a font file).
+    const Texture* Layout(const std::string& utf8, float pixelSize, Vec2 topLeft, std::vector<Glyph>& out) const;
+
+    /// Decodes UTF-8; bad bytes become U+FFFD.
+    static std::vector<uint32_t> DecodeUtf8(const std::string& utf8);
+
+private:
+    Font() = default;
+    struct Atlas;
+    const Atlas& AtlasFor(float pixelSize) const;
+    float Advance(uint32_t codepoint, uint32_t next, float scale) const;
+    uint32_t Available(uint32_t codepoint) const;
+
+    std::string path_;
+    std::vector<unsigned char> data_;
+    void* info_ = nullptr;  // stbtt_fontinfo
+    int ascent_ = 0, descent_ = 0, lineGap_ = 0;
+    mutable std::map<int, std::unique_ptr<Atlas>> atlases_;
+};
+
+}  // namespace engine::render

@@ -1,0 +1,30 @@
+#pragma once
+// The off-screen framebuffer a frame is drawn into before it is copied to the
+// window. Keeping the frame there means a screenshot can read the last frame
+// at any time (after the swap the window's back buffer is undefined).
+
+#include <cstdint>
+#include <vector>
+
+namespace engine::render {
+
+class FrameTarget {
+public:
+    ~FrameTarget();
+    /// (Re)creates the colour and depth storage when the size changed.
+    bool Resize(int width, int height);
+    void Bind() const;
+    /// Copies the frame to the window's framebuffer (0).
+    void BlitToWindow(int windowWidth, int windowHeight) const;
+    /// RGBA8 pixels, top row first; false when there is no frame.
+    bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
+    void Release();
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+private:
+    uint32_t fbo_ = 0, color_ = 0, depth_ = 0, generation_ = 0;
+    int width_ = 0, height_ = 0;
+};
+
+}  // namespace engine::render

@@ -1,0 +1,97 @@
+#pragma once
+// A triangle mesh built from arrays, shared between renderers
+// (std::shared_ptr<Mesh>). Changing any array marks the mesh dirty; the GPU
+// copy is rebuilt at its next draw, so meshes rebuilt at run time (skid marks,
+// the racing line) only pay for the upload when they changed.
+//
+// Winding: a triangle's front is the side from which its corners run
+// clockwise (with +x right, +y up, +z forward), and RecalculateNormals points
+// normals out of that side. Back faces are culled unless the material says
+// otherwise.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.hpp"
+#include "engine/render/bounds.hpp"
+
+namespace engine::render {
+
+class Mesh {
+public:
+    Mesh() = default;
+    ~Mesh();
+    Mesh(const Mesh&) = delete;
+    Mesh& operator=(const Mesh&) = delete;
+
+    static std::shared_ptr<Mesh> Create() { return std::make_shared<Mesh>(); }
+
+    /// Name for logs.
+    std::string name;
+
+    const std::vector<Vec3>& vertices() const { return vertices_; }
+    const std::vector<Vec3>& normals() const { return normals_; }
+    const std::vector<Vec4>& tangents() const { return tangents_; }
+    const std::vector<Vec4>& colors() const { return colors_; }
+    const std::vector<Vec2>& uv() const { return uv_; }
+    /// Every submesh's indices in one list.
+    std::vector<int> triangles() const;
+    const std::vector<int>& GetTriangles(int submesh) const;
+    int subMeshCount() const { return static_cast<int>(submeshes_.size()); }
+    int vertexCount() const { return static_cast<int>(vertices_.size()); }
+
+    /// Positions. Arrays that do not match the vertex count (normals, colours, ...)
+    /// are left out of the draw until they do.
+    void SetVertices(std::vector<Vec3> v) { vertices_ = std::move(v); Touch(); }
+    void SetNormals(std::vector<Vec3> n) { normals_ = std::move(n); Touch(); }
+    void SetTangents(std::vector<Vec4> t) { tangents_ = std::move(t); Touch(); }
+    /// Vertex colours, 0..1 RGBA; without them vertices are white.
+    void SetColors(std::vector<Vec4> c) { colors_ = std::move(c); Touch(); }
+    void SetUV(std::vector<Vec2> uv) { uv_ = std::move(uv); Touch(); }
+    /// Indices, three per triangle, into the vertex arrays. Out-of-range
+    /// indices drop their triangle (logged once) instead of reading past the arrays.
+    void SetTriangles(std::vector<int> indices, int submesh = 0);
+    void SetSubMeshCount(int count);
+    /// Empties every array.
+    void Clear();
+
+    /// Smooth normals from the triangles (area-weighted, per shared vertex).
+    void RecalculateNormals();
+    /// Box around the vertices; done automatically at the first bounds() after a change.
+    void RecalculateBounds();
+    const Bounds& bounds() const;
+    void MarkDirty() { Touch(); }
+    /// Triangles that will be drawn (valid ones only).
+    int triangleCount() const;
+
+    // --- GPU side (renderer only) ---
+    /// Uploads when dirty; returns false when there is nothing to draw.
+    bool Prepare() const;
+    /// Draws one submesh; Prepare() first.
+    void DrawSubmesh(int submesh) const;
+
+private:
+    std::vector<Vec3> vertices_;
+    std::vector<Vec3> normals_;
+    std::vector<Vec4> tangents_;
+    std::vector<Vec4> colors_;
+    std::vector<Vec2> uv_;
+    std::vector<std::vector<int>> submeshes_{1};
+    mutable Bounds bounds_;
+    mutable bool boundsDirty_ = true;
+    mutable bool dirty_ = true;
+
+    struct Gpu {
+        uint32_t vao = 0, vbo = 0, ibo = 0;
+        uint32_t generation = 0;
+        std::vector<std::pair<int, int>> ranges;  // first index, count per submesh
+    };
+    mutable Gpu gpu_;
+    void Release() const;
+    void Touch() { dirty_ = true; boundsDirty_ = true; }
+};
+
+}  // namespace engine::render
+namespace engine { using render::Mesh; }

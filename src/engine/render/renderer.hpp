@@ -1,0 +1,79 @@
+#pragma once
+// The forward renderer, a world subsystem. Each frame it draws every enabled
+// camera by depth: clear (sky gradient, colour or depth), then the opaque
+// items front to back, then the transparent ones back to front by the
+// camera's transparency sort mode. Items are culled by the camera's culling
+// mask, per-layer cull distances, the far plane and the view frustum.
+//
+// Without a GL context (headless) the renderer does nothing in the frame;
+// CollectDrawList still works so culling and ordering can be tested.
+
+#include <vector>
+
+#include "engine/core/math.hpp"
+#include "engine/core/world.hpp"
+#include "engine/render/renderable.hpp"
+
+namespace engine {
+
+class Camera;
+class Light;
+
+/// Fog, sky and ambient light of the scene.
+struct RenderSettings {
+    bool fog = false;
+    Vec3 fogColor{0.6f, 0.65f, 0.7f};
+    /// Linear fog between these distances from the camera (world units).
+    float fogStartDistance = 50.0f;
+    float fogEndDistance = 300.0f;
+    /// Sky gradient for cameras that clear to the sky.
+    Vec3 skyHorizonColor{0.72f, 0.80f, 0.88f};
+    Vec3 skyZenithColor{0.25f, 0.45f, 0.78f};
+    Vec3 skyGroundColor{0.42f, 0.40f, 0.37f};
+    /// Light every lit surface gets regardless of the sun.
+    Vec3 ambientLight{0.38f, 0.40f, 0.45f};
+};
+
+class Renderer : public Subsystem {
+public:
+    explicit Renderer(World& world);
+    ~Renderer() override;
+
+    RenderSettings settings;
+
+    /// Draws the frame (once per frame; see EnsureRendered).
+    void Render(World& world) override;
+    /// Draws this frame's 3D pass now unless it was drawn already (the 2D batch
+    /// calls it so UI always lands on top, whatever order subsystems were added).
+    void EnsureRendered(World& world);
+
+    /// What `camera` draws this frame, in drawing order: opaque items, then
+    /// transparent ones. `transparentStart` receives the index of the first
+    /// transparent item. Works headless.
+    std::vector<DrawItem> CollectDrawList(const Camera& camera, size_t* transparentStart = nullptr) const;
+
+    /// The light used for shading: the first enabled Light on an active object.
+    Light* mainLight() const;
+
+    struct Stats {
+        int cameras = 0;
+        int drawCalls = 0;
+        int triangles = 0;
+    };
+    /// Counts from the last drawn frame.
+    const Stats& stats() const { return stats_; }
+
+private:
+    struct Gpu;
+    void DrawCamera(const Camera& camera);
+    void DrawItemNow(const DrawItem& item, const Camera& camera);
+    void DrawSky(const Camera& camera);
+    bool EnsureGpu();
+
+    World& world_;
+    int renderedFrame_ = -1;
+    Stats stats_;
+    Gpu* gpu_ = nullptr;
+};
+
+}  // namespace engine
