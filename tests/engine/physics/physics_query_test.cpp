@@ -1,0 +1,140 @@
+// Ray casts, sphere casts and overlaps: nearest hits, layer masks, triggers.
+
+#include "physics_fixture.hpp"
+
+namespace physics_test {
+namespace {
+
+class QueryFixture : public PhysicsFixture {
+protected:
+    void SetUp() override {
+        PhysicsFixture::SetUp();
+        // Three walls along +z at 5, 10 and 15; the middle one on layer 8; a trigger at 7.
+        for (int i = 0; i < 3; ++i) {
+            GameObject* w = world.CreateGameObject("Wall" + std::to_string(i));
+            w->transform().SetPosition({0, 0, 5.0f + 5.0f * i});
+            w->layer = i == 1 ? 8 : 0;
+            w->AddComponent<BoxCollider>()->size = {4, 4, 1};
+        }
+        Trigger("Zone", {0, 0, 7}, {4, 4, 1});
+    }
+};
+
+TEST_F(QueryFixture, RaycastFindsTheNearestHitWithItsDistanceAndNormal) {
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(world, {0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider->name(), "Wall0");
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    EXPECT_NEAR(hit.point.z, 4.5f, 1e-3f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
+    EXPECT_EQ(hit.transform, &hit.collider->transform());
+    EXPECT_EQ(hit.rigidbody, nullptr);
+    EXPECT_FALSE(Physics::Raycast(world, {0, 0, 0}, {0, 0, 1}, hit, 4.0f)) << "out of reach";
+    EXPECT_FALSE(Physics::Raycast(world, {0, 0, 0}, {0, 0, -1}, hit));
+    EXPECT_FALSE(Physics::Raycast(world, {0, 0, 0}, {0, 0, 0}, hit)) << "no direction, no hit";
+}
+
+TEST_F(QueryFixture, LayerMasksAndTriggersFilterHits) {
+    struct Case {
+        Vec3 origin;
+        uint32_t mask;
+        QueryTriggerInteraction triggers;
+        const char* expected;  // nullptr: no hit
+    } cases[] = {
+        {{0, 0, 6}, Physics::kAllLayers, QueryTriggerInteraction::Ignore, "Wall1"},
+        {{0, 0, 6}, Physics::kAllLayers, QueryTriggerInteraction::Collide, "Zone"},
+        {{0, 0, 6}, ~(1u << 8), QueryTriggerInteraction::Ignore, "Wall2"},
+        {{0, 0, 6}, 1u << 8, QueryTriggerInteraction::Collide, "Wall1"},
+        {{0, 0, 11}, 1u << 8, QueryTriggerInteraction::Ignore, nullptr},
+    };
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        const bool found = Physics::Raycast(world, c.origin, {0, 0, 1}, hit, 100, c.mask, c.triggers);
+        if (!c.expected) {
+            EXPECT_FALSE(found);
+            continue;
+        }
+        ASSERT_TRUE(found) << c.expected;
+        EXPECT_EQ(hit.collider->name(), c.expected);
+    }
+}
+
+TEST_F(QueryFixture, RaycastAllAndSphereCastAllAreSortedByDistance) {
+    auto names = [](const std::vector<RaycastHit>& hits) {
+        std::vector<std::string> out;
+        for (auto& h : hits) out.push_back(h.collider->name());
+        return out;
+    };
+    auto hits = Physics::RaycastAll(world, {0, 0, 0}, {0, 0, 1}, 100, Physics::kAllLayers,
+                                    QueryTriggerInteraction::Collide);
+    EXPECT_EQ(names(hits), (std::vector<std::string>{"Wall0", "Zone", "Wall1", "Wall2"}));
+    for (size_t i = 1; i < hits.size(); ++i) EXPECT_LE(hits[i - 1].distance, hits[i].distance);
+    auto swept = Physics::SphereCastAll(world, {1.5f, 0, 0}, 0.5f, {0, 0, 1}, 100);
+    EXPECT_EQ(names(swept), (std::vector<std::string>{"Wall0", "Wall1", "Wall2"}));
+}
+
+TEST_F(QueryFixture, SphereCastHitsWhatARayBesideItMisses) {
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast(world, {2.3f, 0, 0}, {0, 0, 1}, hit, 100)) << "passes beside the walls";
+    ASSERT_TRUE(Physics::SphereCast(world, {2.3f, 0, 0}, 0.5f, {0, 0, 1}, hit, 100));
+    EXPECT_EQ(hit.collider->name(), "Wall0");
+    EXPECT_NEAR(hit.distance, 4.1f, 0.05f) << "the sphere touches the wall's edge at x = 2, z = 4.5";
+}
+
+TEST_F(QueryFixture, OverlapSphereReportsEachColliderOfABody) {
+    GameObject* car = world.CreateGameObject("Car");
+    car->transform().SetPosition({10, 0, 0});
+    GameObject* a = world.CreateGameObject("Front", &car->transform());
+    a->transform().SetLocalPosition({0, 0, 1});
+    GameObject* b = world.CreateGameObject("Rear", &car->transform());
+    b->transform().SetLocalPosition({0, 0, -1});
+    b->layer = 8;
+    {
+        BuildScope scope(world);
+        a->AddComponent<BoxCollider>();
+        b->AddComponent<BoxCollider>();
+        auto* rb = car->AddComponent<Rigidbody>();
+        rb->useGravity = false;
+    }
+    auto found = Physics::OverlapSphere(world, {10, 0, 0}, 1.0f);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0]->name(), "Front");
+    EXPECT_EQ(found[1]->name(), "Rear");
+    found = Physics::OverlapSphere(world, {10, 0, 0}, 1.0f, ~(1u << 8));
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0]->name(), "Front");
+    EXPECT_TRUE(Physics::OverlapSphere(world, {10, 5, 0}, 1.0f).empty());
+    // A ray hit on a body's child names the child collider and the body's transform.
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(world, {10, 0, -5}, {0, 0, 1}, hit, 10));
+    EXPECT_EQ(hit.collider->name(), "Rear");
+    EXPECT_EQ(hit.transform, &car->transform());
+    EXPECT_EQ(hit.rigidbody, car->GetComponent<Rigidbody>());
+    // The car's own rays skip its chassis.
+    PhysicsWorld& physics = PhysicsWorld::Of(world);
+    EXPECT_FALSE(physics.Raycast({10, 0, -5}, {0, 0, 1}, hit, 10, Physics::kAllLayers,
+                                 QueryTriggerInteraction::Ignore, car->GetComponent<Rigidbody>()));
+}
+
+TEST_F(QueryFixture, StaticMeshColliderIsHitOnItsTriangles) {
+    GameObject* ramp = world.CreateGameObject("Ramp");
+    ramp->transform().SetPosition({30, 0, 0});
+    auto* mesh = ramp->AddComponent<MeshCollider>();
+    mesh->vertices = {{-5, 0, -5}, {5, 0, -5}, {5, 2, 5}, {-5, 2, 5}};
+    mesh->triangles = {0, 2, 1, 0, 3, 2};
+    mesh->Refresh();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(world, {30, 10, 0}, {0, -1, 0}, hit, 20));
+    EXPECT_EQ(hit.collider, mesh);
+    EXPECT_NEAR(hit.point.y, 1.0f, 1e-3f);
+    EXPECT_GT(hit.normal.y, 0.9f);
+    // Bad indices are dropped with a warning, not read.
+    auto* broken = world.CreateGameObject("Broken")->AddComponent<MeshCollider>();
+    broken->vertices = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
+    broken->triangles = {0, 1, 7};
+    broken->Refresh();
+    EXPECT_FALSE(Physics::Raycast(world, {0.2f, 5, 0.2f}, {0, -1, 0}, hit, 20, 1u));
+}
+
+}  // namespace
+}  // namespace physics_test
