@@ -1,0 +1,198 @@
+// Draws a real frame (a window under Xvfb, or SDL's offscreen driver without
+// X): a lit box, a transparent pane and a 2D panel with text, then reads the
+// frame back and checks the pixels inside each element. Skipped when no
+// display and no GL context can be had.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <stb_image.h>
+
+#include "engine/core/application.hpp"
+#include "engine/core/world.hpp"
+#include "engine/platform/platform.hpp"
+#include "engine/render/batch2d.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/light.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/render/renderer.hpp"
+
+using namespace engine;
+
+namespace {
+
+std::shared_ptr<render::Mesh> Box() {
+    // 24 vertices: each face its own corners so normals stay flat.
+    auto mesh = render::Mesh::Create();
+    std::vector<Vec3> v;
+    std::vector<int> t;
+    const Vec3 n[6] = {{0, 1, 0}, {0, -1, 0}, {1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (const Vec3& normal : n) {
+        const Vec3 a = std::abs(normal.y) > 0.5f ? Vec3(1, 0, 0) : Vec3(0, 1, 0);
+        const Vec3 b = glm::cross(normal, a);
+        const int base = static_cast<int>(v.size());
+        v.push_back((normal - a - b) * 0.5f);
+        v.push_back((normal - a + b) * 0.5f);
+        v.push_back((normal + a + b) * 0.5f);
+        v.push_back((normal + a - b) * 0.5f);
+        t.insert(t.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    mesh->SetVertices(v);
+    mesh->SetTriangles(t);
+    mesh->RecalculateNormals();
+    // Flip any face whose recalculated normal points inward (keeps the test
+    // independent of the corner order above).
+    auto normals = mesh->normals();
+    for (int f = 0; f < 6; ++f)
+        if (glm::dot(normals[f * 4], n[f]) < 0) std::swap(t[f * 6 + 1], t[f * 6 + 2]), std::swap(t[f * 6 + 4], t[f * 6 + 5]);
+    mesh->SetTriangles(t);
+    mesh->RecalculateNormals();
+    return mesh;
+}
+
+std::shared_ptr<render::Mesh> Pane() {
+    auto mesh = render::Mesh::Create();
+    mesh->SetVertices({{-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}});
+    mesh->SetTriangles({0, 1, 2, 0, 2, 3});  // clockwise seen from -z: faces the camera
+    mesh->RecalculateNormals();
+    return mesh;
+}
+
+/// Draws a white panel with black text through the 2D batch.
+class PanelPass : public Subsystem {
+public:
+    explicit PanelPass(World&) {}
+    void Render(World&) override {
+        auto& batch = render::Batch2D::Get();
+        batch.Begin(Application::screenWidth(), Application::screenHeight());
+        batch.RoundedRect({40, 40}, {360, 90}, 12, {1, 1, 1, 1});
+        batch.Text(*render::Font::Default(), "Lap 2/3  00:41:07", {60, 60}, 40, {0, 0, 0, 1});
+        batch.End();
+        drawCalls = batch.drawCalls();
+    }
+    int drawCalls = 0;
+};
+
+struct Rgb {
+    int r, g, b;
+};
+
+class RenderGlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        Application::ResetQuit();
+    }
+    Rgb At(int x, int y) const {
+        const uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
+        return {p[0], p[1], p[2]};
+    }
+    std::vector<uint8_t> pixels;
+    int width = 0, height = 0;
+};
+
+TEST_F(RenderGlTest, LitBoxTransparentPaneAndPanelTextShowInTheFrame) {
+    World world;
+    // Added before the renderer on purpose: the 2D pass must still land on top.
+    auto& panel = world.GetSubsystem<PanelPass>();
+    auto& renderer = world.GetSubsystem<Renderer>();
+    renderer.settings.ambientLight = {0.2f, 0.2f, 0.2f};
+
+    GameObject* camGo = world.CreateGameObject("Main Camera");
+    camGo->tag = "MainCamera";
+    camGo->transform().SetPosition({0, 2.5f, -6});
+    camGo->transform().LookAt({0, 0, 0});
+    auto* cam = camGo->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = {0.2f, 0.2f, 0.8f, 1};
+
+    GameObject* sun = world.CreateGameObject("Sun");
+    sun->transform().SetForward(Normalized(Vec3(0.2f, -1.0f, 0.35f)));
+    sun->AddComponent<Light>()->intensity = 1.0f;
+
+    GameObject* box = world.CreateGameObject("Box");
+    box->transform().SetPosition({-1.6f, 0, 0});
+    auto* boxRenderer = box->AddComponent<MeshRenderer>();
+    boxRenderer->mesh = Box();
+    boxRenderer->SetMaterial(render::Material::Create(render::ShaderKind::Lit, {0.9f, 0.2f, 0.1f, 1}));
+
+    GameObject* pane = world.CreateGameObject("Pane");
+    pane->transform().SetPosition({1.6f, 0, 0});
+    pane->transform().SetLocalScale({1.5f, 1.5f, 1});
+    auto* paneRenderer = pane->AddComponent<MeshRenderer>();
+    paneRenderer->mesh = Pane();
+    paneRenderer->SetMaterial(render::Material::Create(render::ShaderKind::Transparent, {0, 1, 0, 0.5f}));
+    paneRenderer->material()->shader = render::ShaderKind::VertexColorAlpha;  // unlit, so the blend is exact
+
+    platform::RunOptions options;
+    options.width = 640;
+    options.height = 360;
+    options.frames = 3;
+    const std::string png = (std::filesystem::temp_directory_path() / "korvanta_render_gl_test.png").string();
+    std::filesystem::remove(png);
+    options.screenshotPath = png;
+    bool hadWindow = false;
+    platform::Hooks hooks;
+    hooks.afterFrame = [&](World&) {
+        hadWindow = platform::HasWindow();
+        platform::ReadLastFrame(pixels, width, height);
+    };
+    const int code = platform::Run(world, options, hooks);
+    if (code == platform::kExitNoDisplay) GTEST_SKIP() << "no display and no offscreen GL context here";
+    ASSERT_EQ(code, 0);
+    ASSERT_TRUE(hadWindow);
+    ASSERT_EQ(width, 640);
+    ASSERT_EQ(height, 360);
+    EXPECT_FALSE(platform::HasWindow());
+    EXPECT_GT(renderer.stats().drawCalls, 0);
+    EXPECT_EQ(panel.drawCalls, 2);  // one per texture: the white panel, then the glyph atlas
+
+    // Where things are on screen (screen y runs up; image rows run down).
+    auto pixel = [&](Vec3 worldPoint) {
+        const Vec3 s = cam->WorldToScreenPoint(worldPoint);
+        return At(static_cast<int>(s.x), height - 1 - static_cast<int>(s.y));
+    };
+    const Rgb background = At(width / 2, height - 10);
+    EXPECT_NEAR(background.r, 51, 3);
+    EXPECT_NEAR(background.b, 204, 3);
+
+    // Lit box: red-dominant, the top (facing the sun) brighter than the front.
+    const Rgb top = pixel({-1.6f, 0.5f, 0});
+    const Rgb front = pixel({-1.6f, 0, -0.5f});
+    EXPECT_GT(top.r, top.g + 60);
+    EXPECT_GT(front.r, front.b + 20);
+    EXPECT_GT(top.r, front.r + 40) << "top " << top.r << " front " << front.r;
+    EXPECT_GT(front.r, 0.2f * 0.9f * 255 - 10);  // at least the ambient share
+
+    // Transparent pane: half green over the background.
+    const Rgb glass = pixel({1.6f, 0, 0});
+    EXPECT_NEAR(glass.r, (51 + 0) / 2, 4);
+    EXPECT_NEAR(glass.g, (51 + 255) / 2, 4);
+    EXPECT_NEAR(glass.b, (204 + 0) / 2, 4);
+
+    // Panel: white, with dark text pixels inside the text's box.
+    EXPECT_EQ(At(45 + 200, 120).r, 255);
+    const Vec2 textBox = render::Font::Default()->Measure("Lap 2/3  00:41:07", 40);
+    int dark = 0, white = 0;
+    for (int y = 60; y < 60 + static_cast<int>(textBox.y); ++y)
+        for (int x = 60; x < 60 + static_cast<int>(textBox.x); ++x) {
+            const Rgb c = At(x, y);
+            dark += c.r < 60 && c.g < 60 && c.b < 60;
+            white += c.r > 240 && c.g > 240 && c.b > 240;
+        }
+    EXPECT_GT(dark, 500);
+    EXPECT_GT(white, dark);
+
+    // The PNG written at exit holds the same frame.
+    int pw = 0, ph = 0, channels = 0;
+    unsigned char* loaded = stbi_load(png.c_str(), &pw, &ph, &channels, 4);
+    ASSERT_NE(loaded, nullptr) << png;
+    EXPECT_EQ(pw, 640);
+    EXPECT_EQ(ph, 360);
+    EXPECT_EQ(std::vector<uint8_t>(loaded, loaded + pw * ph * 4), pixels);
+    stbi_image_free(loaded);
+}
+
+}  // namespace
