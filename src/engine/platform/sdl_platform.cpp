@@ -300,7 +300,8 @@ void DestroyWindowAndContext() {
 bool ShouldStop(const RunOptions& options, int frames, double elapsedSeconds) {
     if (Application::QuitRequested()) return true;
     if (options.frames >= 0 && frames >= options.frames) return true;
-    if (options.seconds >= 0 && elapsedSeconds >= options.seconds) return true;
+    // A hair of tolerance: ten frames of 0.1 s make one second, not 0.9999999.
+    if (options.seconds >= 0 && elapsedSeconds >= options.seconds - 1e-9) return true;
     return false;
 }
 
@@ -317,7 +318,7 @@ int RunHeadless(World& world, const RunOptions& options, const Hooks& hooks) {
         world.Frame(dt);
         if (hooks.afterFrame) hooks.afterFrame(world);
         ++frames;
-        elapsed += dt;
+        elapsed = frames * dt;
     }
     return Application::ExitCode();
 }
