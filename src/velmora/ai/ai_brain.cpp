@@ -39,6 +39,7 @@ std::optional<std::string> ReadJsonResource(const std::string& name) {
     std::istringstream lines(*text);
     std::string line;
     while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.size() >= 3 && line[0] == '/' && line[1] == '/') continue;
         joined += line;
     }
