@@ -1,0 +1,384 @@
+#include "content/procedural/music.hpp"
+
+// Design note: a song is a list of notes (start and length in beats, MIDI
+// pitch, velocity, instrument). Each distinct note is rendered once and
+// cached, then added into the song's circular buffer wherever it occurs —
+// repeated chords, drum hits and arpeggio notes cost one render each, which
+// keeps both songs well inside the start-up budget. Notes go to a dry bus and
+// a send bus (room reverb); the lead also feeds a dotted-eighth echo.
+
+#include <map>
+#include <tuple>
+
+#include "content/procedural/synth.hpp"
+
+namespace content::music {
+namespace {
+
+using namespace content::synth;
+
+enum class Instrument { Pad, Bass, Lead, Pluck, Kick, Snare, HatClosed, HatOpen };
+
+struct Note {
+    float beat;
+    float beats;
+    int midi;
+    float velocity;
+    Instrument instrument;
+};
+
+// Envelopes run as per-sample recurrences (no exp per sample); phases wrap
+// without floor: this loop is where the music's start-up time goes.
+
+// Attack ramp to 1 over `attack` seconds, hold while on, then exponential release.
+class Envelope {
+public:
+    Envelope(float attackSeconds, float releaseRate, int onSamples)
+        : step_(1.0f / std::max(1.0f, attackSeconds * kRate)), release_(DecayPerSample(releaseRate)), on_(onSamples) {}
+    float Next() {
+        if (i_++ < on_) level_ = std::min(1.0f, level_ + step_);
+        else level_ *= release_;
+        return level_;
+    }
+
+private:
+    float step_, release_;
+    int on_;
+    int i_ = 0;
+    float level_ = 0.0f;
+};
+
+// Renders one note of `onSamples` held length (the release rings on after).
+std::vector<float> RenderNote(Instrument inst, int midi, int onSamples) {
+    const float hz = NoteHz(static_cast<float>(midi));
+    const float step = hz / kRate;
+    const Wavetables& wt = Wavetables::Get();
+    const size_t on = static_cast<size_t>(onSamples);
+    auto samples = [](float seconds) { return static_cast<size_t>(seconds * kRate); };
+    std::vector<float> out;
+    switch (inst) {
+        case Instrument::Pad: {
+            out.resize(on + samples(0.7f));
+            // A saw with harmonics only up to ~2.5 kHz: warm without a filter.
+            const float* saw = wt.Table(Wave::Saw, hz * 4.0f);
+            const float* soft = wt.Table(Wave::Soft, hz);
+            float p1 = 0.0f, p2 = 0.37f, p3 = 0.11f;
+            Envelope env(0.35f, 6.0f, onSamples);
+            for (float& o : out) {
+                float x = 0.5f * Lookup(saw, p1) + 0.5f * Lookup(soft, p3);
+                o = x * 0.7f * env.Next();
+                Advance(p1, step * 1.0035f);
+                Advance(p2, step * 0.9965f);
+                Advance(p3, step * 0.5f);
+            }
+            break;
+        }
+        case Instrument::Bass: {
+            out.resize(on + samples(0.08f));
+            const float* sq = wt.Table(Wave::Square, hz);
+            const float* sine = wt.Table(Wave::Sine, hz);
+            float p = 0.0f;
+            OnePole lp1, lp2;
+            Envelope env(0.004f, 60.0f, onSamples);
+            float pluck = 1.0f;  // filter and level sweep, decaying
+            const float pluckDecay = DecayPerSample(14.0f);
+            for (size_t i = 0; i < out.size(); ++i) {
+                if (i % 32 == 0) {
+                    float cutoff = 350.0f + 1400.0f * pluck;
+                    lp1.SetCutoff(cutoff);
+                    lp2.SetCutoff(cutoff * 1.3f);
+                }
+                float x = 0.6f * Lookup(sq, p) + 0.7f * Lookup(sine, p);
+                out[i] = lp2.Low(lp1.Low(x)) * env.Next() * (0.65f + 0.35f * pluck);
+                pluck *= pluckDecay;
+                Advance(p, step);
+            }
+            break;
+        }
+        case Instrument::Lead: {
+            out.resize(on + samples(0.25f));
+            const float* saw = wt.Table(Wave::Saw, hz * 3.0f);
+            const float* sq = wt.Table(Wave::Square, hz * 3.0f);
+            const float* sine = wt.Table(Wave::Sine, 5.5f);
+            float p = 0.0f, vp = 0.0f;
+            Envelope env(0.014f, 18.0f, onSamples);
+            float bloom = 1.0f;
+            const float bloomDecay = DecayPerSample(6.0f);
+            const size_t vibratoStart = samples(0.15f);
+            const float vibratoRamp = 4.0f / kRate;
+            float depth = 0.0f;
+            for (size_t i = 0; i < out.size(); ++i) {
+                if (i > vibratoStart) depth = std::min(1.0f, depth + vibratoRamp);
+                float vibrato = 1.0f + 0.004f * depth * Lookup(sine, vp);
+                out[i] = (0.55f * Lookup(saw, p) + 0.45f * Lookup(sq, p)) * 0.8f * env.Next() * (0.7f + 0.3f * bloom);
+                bloom *= bloomDecay;
+                Advance(p, step * vibrato);
+                Advance(vp, 5.5f / kRate);
+            }
+            break;
+        }
+        case Instrument::Pluck: {
+            out.resize(samples(0.3f));
+            const float* sine = wt.Table(Wave::Sine, hz);
+            float pc = 0.0f, pm = 0.0f;
+            float index = 1.6f * 0.159f, level = 1.0f;
+            const float indexDecay = DecayPerSample(12.0f), levelDecay = DecayPerSample(9.0f);
+            const size_t attack = samples(0.002f);
+            for (size_t i = 0; i < out.size(); ++i) {
+                float ph = pc + index * Lookup(sine, pm);
+                ph -= FastFloor(ph);
+                float a = i < attack ? static_cast<float>(i) / attack : 1.0f;
+                out[i] = Lookup(sine, ph) * level * a;
+                index *= indexDecay;
+                level *= levelDecay;
+                Advance(pc, step);
+                Advance(pm, 2.0f * step);
+            }
+            break;
+        }
+        case Instrument::Kick: {
+            out.resize(samples(0.42f));
+            const float* sine = wt.Table(Wave::Sine, 100.0f);
+            float p = 0.0f, sweep = 1.0f, body = 1.0f, click = 0.4f;
+            const float sweepDecay = DecayPerSample(28.0f), bodyDecay = DecayPerSample(7.5f),
+                        clickDecay = DecayPerSample(900.0f);
+            Noise n(11u);
+            for (size_t i = 0; i < out.size(); ++i) {
+                float x = Lookup(sine, p) * body + n.Next() * click;
+                out[i] = SoftClip(x * 1.3f) * std::min(1.0f, i / 7.0f);
+                Advance(p, (45.0f + 115.0f * sweep) / kRate);
+                sweep *= sweepDecay;
+                body *= bodyDecay;
+                click *= clickDecay;
+            }
+            break;
+        }
+        case Instrument::Snare: {
+            out.resize(samples(0.3f));
+            Noise n(22u);
+            BandPass bp(1900.0f, 0.7f);
+            const float* sine = wt.Table(Wave::Sine, 200.0f);
+            float p = 0.0f, rattle = 1.6f, tone = 0.6f, sweep = 1.0f;
+            const float rattleDecay = DecayPerSample(16.0f), toneDecay = DecayPerSample(30.0f),
+                        sweepDecay = DecayPerSample(40.0f);
+            for (size_t i = 0; i < out.size(); ++i) {
+                out[i] = (bp.Process(n.Next()) * rattle + Lookup(sine, p) * tone) * std::min(1.0f, i / 7.0f);
+                Advance(p, (185.0f + 40.0f * sweep) / kRate);
+                rattle *= rattleDecay;
+                tone *= toneDecay;
+                sweep *= sweepDecay;
+            }
+            break;
+        }
+        case Instrument::HatClosed:
+        case Instrument::HatOpen: {
+            bool open = inst == Instrument::HatOpen;
+            out.resize(samples(open ? 0.3f : 0.07f));
+            Noise n(open ? 44u : 33u);
+            OnePole hp1, hp2;
+            hp1.SetCutoff(6000.0f);
+            hp2.SetCutoff(7500.0f);
+            float level = 1.0f;
+            const float decay = DecayPerSample(open ? 11.0f : 70.0f);
+            for (size_t i = 0; i < out.size(); ++i) {
+                out[i] = hp2.High(hp1.High(n.Next())) * level * std::min(1.0f, i / 5.0f);
+                level *= decay;
+            }
+            break;
+        }
+    }
+    return out;
+}
+
+// Where an instrument goes: its dry level and which bus carries it. Instruments on
+// the room bus are also heard through the reverb; the lead also feeds the echo.
+enum class Bus { Plain, Room, Lead };
+struct Mix {
+    float level;
+    Bus bus;
+};
+
+Mix MixOf(Instrument inst) {
+    switch (inst) {
+        case Instrument::Pad: return {0.10f, Bus::Room};
+        case Instrument::Bass: return {0.30f, Bus::Plain};
+        case Instrument::Lead: return {0.16f, Bus::Lead};
+        case Instrument::Pluck: return {0.09f, Bus::Room};
+        case Instrument::Kick: return {0.55f, Bus::Plain};
+        case Instrument::Snare: return {0.26f, Bus::Room};
+        case Instrument::HatClosed: return {0.07f, Bus::Plain};
+        case Instrument::HatOpen: return {0.06f, Bus::Plain};
+    }
+    return {0.1f, Bus::Plain};
+}
+
+constexpr float kRoomSend = 0.7f;   // reverb input per unit of the room bus
+constexpr float kLeadSend = 0.35f;  // reverb input per unit of the lead
+constexpr float kLeadEcho = 0.45f;  // echo input per unit of the lead
+
+// Renders `notes` into a loop of `beats` beats at `bpm`.
+std::vector<float> RenderSong(const std::vector<Note>& notes, int beats, float bpm) {
+    const double samplesPerBeat = kRate * 60.0 / bpm;
+    const size_t length = static_cast<size_t>(std::llround(beats * samplesPerBeat));
+    std::vector<float> buses[3] = {std::vector<float>(length, 0.0f), std::vector<float>(length, 0.0f),
+                                   std::vector<float>(length, 0.0f)};
+    std::map<std::tuple<int, int, int>, std::vector<float>> cache;
+    for (const Note& n : notes) {
+        int on = static_cast<int>(std::lround(n.beats * samplesPerBeat));
+        auto key = std::make_tuple(static_cast<int>(n.instrument), n.midi, on);
+        auto it = cache.find(key);
+        if (it == cache.end()) it = cache.emplace(key, RenderNote(n.instrument, n.midi, on)).first;
+        int64_t at = static_cast<int64_t>(std::llround(n.beat * samplesPerBeat));
+        Mix m = MixOf(n.instrument);
+        AddWrapped(buses[static_cast<int>(m.bus)], it->second, at, m.level * n.velocity);
+    }
+    const std::vector<float>& plain = buses[0];
+    const std::vector<float>& roomBus = buses[1];
+    const std::vector<float>& lead = buses[2];
+    // Dotted-eighth echo on the lead, then a room over the room bus, the lead and the
+    // echoes. Both run over the loop with its own last `warmup` samples in front, so
+    // the state at the loop point is what the loop's end leaves behind.
+    const size_t warmup = kRate * 3 / 2;
+    const size_t ext = warmup + length;
+    auto source = [&](size_t i) { return (i + length - warmup) % length; };  // ext index -> loop index
+    const size_t echoDelay = static_cast<size_t>(samplesPerBeat * 0.75);
+    std::vector<float> echo(ext), send(ext);
+    for (size_t i = 0, j = source(0); i < ext; ++i, j = j + 1 == length ? 0 : j + 1) {
+        echo[i] = lead[j] * kLeadEcho;
+        send[i] = roomBus[j] * kRoomSend + lead[j] * kLeadSend;
+    }
+    FeedbackComb(echo, echoDelay, 0.38f);  // echo heard at i is echo[i - echoDelay]
+    for (size_t i = echoDelay; i < ext; ++i) send[i] += echo[i - echoDelay] * 0.5f;
+    std::vector<float> wet = Room(send, 0.8f);
+    std::vector<float>& out = send;  // reused for the final mix
+    out.resize(length);
+    for (size_t i = 0; i < length; ++i) {
+        size_t e = warmup + i;
+        out[i] = SoftClip((plain[i] + roomBus[i] + lead[i] + echo[e - echoDelay] + wet[e] * 0.9f) * 1.1f);
+    }
+    Normalize(out, 0.85f);
+    return out;
+}
+
+// --- arranging helpers ---
+
+struct Chord {
+    int root;                 // bass note (MIDI)
+    std::vector<int> tones;   // pad voicing (MIDI)
+};
+
+void AddDrumBar(std::vector<Note>& notes, float bar, bool fourOnFloor, bool sixteenthHats, float hatLevel) {
+    float b = bar * 4.0f;
+    for (int beat = 0; beat < 4; ++beat) {
+        if (fourOnFloor || beat % 2 == 0) notes.push_back({b + beat, 0.5f, 0, 1.0f, Instrument::Kick});
+        if (beat % 2 == 1) notes.push_back({b + beat, 0.5f, 0, 1.0f, Instrument::Snare});
+    }
+    int steps = sixteenthHats ? 16 : 8;
+    for (int s = 0; s < steps; ++s) {
+        float at = b + s * 4.0f / steps;
+        bool offbeat = sixteenthHats ? s % 4 == 2 : s % 2 == 1;
+        if (offbeat && fourOnFloor)
+            notes.push_back({at, 0.25f, 0, hatLevel * 1.2f, Instrument::HatOpen});
+        else
+            notes.push_back({at, 0.25f, 0, hatLevel * (s % 2 == 0 ? 1.0f : 0.6f), Instrument::HatClosed});
+    }
+}
+
+void AddFill(std::vector<Note>& notes, float bar) {
+    float b = bar * 4.0f + 3.0f;
+    for (int s = 0; s < 4; ++s) notes.push_back({b + s * 0.25f, 0.25f, 0, 0.55f + 0.15f * s, Instrument::Snare});
+}
+
+void AddMelody(std::vector<Note>& notes, float offsetBeats, const std::vector<std::tuple<float, float, int>>& line,
+               float velocity) {
+    for (const auto& [beat, beats, midi] : line)
+        notes.push_back({offsetBeats + beat, beats, midi, velocity, Instrument::Lead});
+}
+
+}  // namespace
+
+std::vector<float> MenuLoop() {
+    // C | Am | F | G, two bars each, played twice; the melody answers itself the second time.
+    const Chord chords[4] = {{36, {60, 64, 67, 72}}, {45, {57, 60, 64, 69}}, {41, {57, 60, 65, 69}},
+                             {43, {55, 59, 62, 67}}};
+    std::vector<Note> notes;
+    for (int bar = 0; bar < 16; ++bar) {
+        const Chord& c = chords[(bar / 2) % 4];
+        float b = bar * 4.0f;
+        if (bar % 2 == 0)
+            for (int tone : c.tones) notes.push_back({b, 8.0f, tone, 0.9f, Instrument::Pad});
+        // Bass: root, a push before beat 3, the fifth and the octave.
+        notes.push_back({b + 0.0f, 1.4f, c.root, 1.0f, Instrument::Bass});
+        notes.push_back({b + 1.5f, 0.45f, c.root, 0.7f, Instrument::Bass});
+        notes.push_back({b + 2.0f, 0.9f, c.root + 7, 0.9f, Instrument::Bass});
+        notes.push_back({b + 3.0f, 0.9f, c.root + 12, 0.8f, Instrument::Bass});
+        AddDrumBar(notes, static_cast<float>(bar), false, false, bar < 2 ? 0.6f : 1.0f);
+        // Arpeggio in the second half: chord tones an octave up, eighth notes.
+        if (bar >= 8)
+            for (int s = 0; s < 8; ++s) {
+                int tone = c.tones[(s * 3 + bar) % c.tones.size()] + 12;
+                notes.push_back({b + s * 0.5f, 0.5f, tone, s % 2 == 0 ? 0.9f : 0.6f, Instrument::Pluck});
+            }
+    }
+    AddFill(notes, 7);
+    AddFill(notes, 15);
+    AddMelody(notes, 0.0f,
+              {{0, 1, 76}, {1, 1, 79}, {2, 2, 84}, {4, 1, 83}, {5, 1, 79}, {6, 2, 76},
+               {8, 1, 76}, {9, 1, 81}, {10, 1.5f, 84}, {11.5f, 0.5f, 83}, {12, 1, 81}, {13, 1, 79}, {14, 2, 76},
+               {16, 1, 77}, {17, 1, 81}, {18, 2, 84}, {20, 1, 86}, {21, 1, 84}, {22, 2, 81},
+               {24, 1, 79}, {25, 1, 83}, {26, 1, 86}, {27, 1, 83}, {28, 3, 79}, {31, 1, 74}},
+              0.9f);
+    AddMelody(notes, 32.0f,
+              {{0, 0.5f, 72}, {0.5f, 0.5f, 74}, {1, 1, 76}, {2, 1, 79}, {3, 1, 76}, {4, 2, 84}, {6, 2, 79},
+               {8, 1, 81}, {9, 1, 84}, {10, 1, 88}, {11, 1, 84}, {12, 2, 81}, {14, 2, 76},
+               {16, 1, 77}, {17, 1, 81}, {18, 1, 84}, {19, 1, 81}, {20, 1, 77}, {21, 1, 76}, {22, 2, 74},
+               {24, 1.5f, 79}, {25.5f, 0.5f, 81}, {26, 1, 83}, {27, 1, 86}, {28, 2, 83}, {30, 2, 79}},
+              0.9f);
+    return RenderSong(notes, 64, 100.0f);
+}
+
+std::vector<float> RaceLoop() {
+    // Am | F | C | G, one bar each, six times: an intro of eight bars, then two lead phrases.
+    const Chord chords[4] = {{33, {57, 60, 64, 69}}, {29, {57, 60, 65, 69}}, {36, {55, 60, 64, 67}},
+                             {31, {55, 59, 62, 67}}};
+    std::vector<Note> notes;
+    for (int bar = 0; bar < 24; ++bar) {
+        const Chord& c = chords[bar % 4];
+        float b = bar * 4.0f;
+        for (int tone : c.tones) notes.push_back({b, 4.0f, tone, bar < 4 ? 0.7f : 0.85f, Instrument::Pad});
+        // Driving eighth-note bass with an octave jump on the off-beats.
+        for (int s = 0; s < 8; ++s)
+            notes.push_back({b + s * 0.5f, 0.42f, c.root + (s % 4 == 3 ? 12 : 0), s % 2 == 0 ? 1.0f : 0.75f,
+                             Instrument::Bass});
+        bool full = bar >= 4;
+        AddDrumBar(notes, static_cast<float>(bar), full, full, full ? 1.0f : 0.7f);
+        if (!full && bar % 2 == 1) notes.push_back({b + 3.5f, 0.5f, 0, 0.6f, Instrument::Snare});
+        // Sixteenth-note arpeggio climbing through the chord.
+        for (int s = 0; s < 16; ++s) {
+            int tone = c.tones[s % c.tones.size()] + 12 * (1 + (s / 8) % 2);
+            notes.push_back({b + s * 0.25f, 0.25f, tone, s % 4 == 0 ? 0.9f : 0.55f, Instrument::Pluck});
+        }
+    }
+    AddFill(notes, 7);
+    AddFill(notes, 15);
+    AddFill(notes, 23);
+    const std::vector<std::tuple<float, float, int>> phraseA = {
+        {0, 1.5f, 76}, {1.5f, 0.5f, 74}, {2, 1, 72}, {3, 1, 74}, {4, 1.5f, 72}, {5.5f, 0.5f, 69}, {6, 2, 72},
+        {8, 1.5f, 79}, {9.5f, 0.5f, 76}, {10, 1, 74}, {11, 1, 72}, {12, 1, 74}, {13, 1, 71}, {14, 2, 67}};
+    const std::vector<std::tuple<float, float, int>> phraseAEnd = {
+        {0, 1.5f, 76}, {1.5f, 0.5f, 74}, {2, 1, 72}, {3, 1, 74}, {4, 1.5f, 72}, {5.5f, 0.5f, 69}, {6, 2, 72},
+        {8, 1.5f, 79}, {9.5f, 0.5f, 76}, {10, 1, 79}, {11, 1, 81}, {12, 2, 83}, {14, 2, 79}};
+    const std::vector<std::tuple<float, float, int>> phraseB = {
+        {0, 0.5f, 81}, {0.5f, 0.5f, 79}, {1, 1, 76}, {2, 1, 79}, {3, 1, 81}, {4, 1, 84}, {5, 1, 81}, {6, 2, 77},
+        {8, 1, 79}, {9, 1, 76}, {10, 1, 72}, {11, 1, 76}, {12, 1.5f, 74}, {13.5f, 0.5f, 72}, {14, 2, 71}};
+    const std::vector<std::tuple<float, float, int>> phraseBEnd = {
+        {0, 0.5f, 81}, {0.5f, 0.5f, 79}, {1, 1, 76}, {2, 1, 79}, {3, 1, 81}, {4, 1, 84}, {5, 1, 81}, {6, 2, 77},
+        {8, 1, 79}, {9, 1, 76}, {10, 1, 72}, {11, 1, 74}, {12, 2, 71}, {14, 2, 69}};
+    AddMelody(notes, 32.0f, phraseA, 0.9f);
+    AddMelody(notes, 48.0f, phraseAEnd, 0.9f);
+    AddMelody(notes, 64.0f, phraseB, 0.95f);
+    AddMelody(notes, 80.0f, phraseBEnd, 0.95f);
+    return RenderSong(notes, 96, 140.0f);
+}
+
+}  // namespace content::music

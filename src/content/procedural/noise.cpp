@@ -1,0 +1,102 @@
+#include "content/procedural/noise.hpp"
+
+#include <cmath>
+
+namespace content::noise {
+namespace {
+
+inline int Wrap(int i, int period) {
+    int m = i % period;
+    return m < 0 ? m + period : m;
+}
+
+inline float Fade(float t) { return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f); }
+
+inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+
+// Gradient from one of 16 evenly spaced directions.
+inline float Grad(uint32_t h, float dx, float dy) {
+    static const float kDirs[16][2] = {
+        {1.0f, 0.0f},   {0.924f, 0.383f},  {0.707f, 0.707f},  {0.383f, 0.924f},
+        {0.0f, 1.0f},   {-0.383f, 0.924f}, {-0.707f, 0.707f}, {-0.924f, 0.383f},
+        {-1.0f, 0.0f},  {-0.924f, -0.383f}, {-0.707f, -0.707f}, {-0.383f, -0.924f},
+        {0.0f, -1.0f},  {0.383f, -0.924f}, {0.707f, -0.707f}, {0.924f, -0.383f}};
+    const float* d = kDirs[h & 15u];
+    return d[0] * dx + d[1] * dy;
+}
+
+}  // namespace
+
+uint32_t Hash(int x, int y, uint32_t seed) {
+    uint32_t h = seed * 0x9E3779B9u;
+    h ^= static_cast<uint32_t>(x) * 0x85EBCA6Bu;
+    h = (h ^ (h >> 13)) * 0xC2B2AE35u;
+    h ^= static_cast<uint32_t>(y) * 0x27D4EB2Fu;
+    h = (h ^ (h >> 15)) * 0x165667B1u;
+    return h ^ (h >> 16);
+}
+
+float Hash01(int x, int y, uint32_t seed) { return (Hash(x, y, seed) >> 8) * (1.0f / 16777216.0f); }
+
+float Value(float x, float y, int period, uint32_t seed) {
+    int xi = static_cast<int>(std::floor(x)), yi = static_cast<int>(std::floor(y));
+    float fx = Fade(x - xi), fy = Fade(y - yi);
+    int x0 = Wrap(xi, period), x1 = Wrap(xi + 1, period);
+    int y0 = Wrap(yi, period), y1 = Wrap(yi + 1, period);
+    float a = Lerp(Hash01(x0, y0, seed), Hash01(x1, y0, seed), fx);
+    float b = Lerp(Hash01(x0, y1, seed), Hash01(x1, y1, seed), fx);
+    return Lerp(a, b, fy);
+}
+
+float Gradient(float x, float y, int period, uint32_t seed) { return Gradient(x, y, period, period, seed); }
+
+float Gradient(float x, float y, int periodX, int periodY, uint32_t seed) {
+    const int period = periodX;
+    int xi = static_cast<int>(std::floor(x)), yi = static_cast<int>(std::floor(y));
+    float dx = x - xi, dy = y - yi;
+    int x0 = Wrap(xi, period), x1 = Wrap(xi + 1, period);
+    int y0 = Wrap(yi, periodY), y1 = Wrap(yi + 1, periodY);
+    float n00 = Grad(Hash(x0, y0, seed), dx, dy);
+    float n10 = Grad(Hash(x1, y0, seed), dx - 1.0f, dy);
+    float n01 = Grad(Hash(x0, y1, seed), dx, dy - 1.0f);
+    float n11 = Grad(Hash(x1, y1, seed), dx - 1.0f, dy - 1.0f);
+    float fx = Fade(dx), fy = Fade(dy);
+    return 1.41f * Lerp(Lerp(n00, n10, fx), Lerp(n01, n11, fx), fy);
+}
+
+float Fbm(float u, float v, int period, int octaves, uint32_t seed, float gain) {
+    float sum = 0.0f, amplitude = 1.0f, norm = 0.0f;
+    for (int o = 0; o < octaves; ++o) {
+        sum += amplitude * Gradient(u * period, v * period, period, seed + 101u * o);
+        norm += amplitude;
+        amplitude *= gain;
+        period *= 2;
+    }
+    return sum / norm * 1.6f;
+}
+
+Cell Cellular(float u, float v, int period, uint32_t seed) {
+    float x = u * period, y = v * period;
+    int xi = static_cast<int>(std::floor(x)), yi = static_cast<int>(std::floor(y));
+    Cell c;
+    c.f1 = c.f2 = 1e9f;
+    for (int oy = -1; oy <= 1; ++oy)
+        for (int ox = -1; ox <= 1; ++ox) {
+            int cx = xi + ox, cy = yi + oy;
+            int wx = Wrap(cx, period), wy = Wrap(cy, period);
+            uint32_t h = Hash(wx, wy, seed);
+            float px = cx + (h & 0xFFFFu) / 65536.0f;
+            float py = cy + (h >> 16) / 65536.0f;
+            float d = std::hypot(px - x, py - y);
+            if (d < c.f1) {
+                c.f2 = c.f1;
+                c.f1 = d;
+                c.id = h;
+            } else if (d < c.f2) {
+                c.f2 = d;
+            }
+        }
+    return c;
+}
+
+}  // namespace content::noise

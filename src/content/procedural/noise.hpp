@@ -1,0 +1,34 @@
+#pragma once
+// Deterministic, tileable noise for textures. Every function takes a period
+// (in lattice cells) and wraps its lattice by it, so a texture that samples
+// one full period across its width repeats without a seam.
+
+#include <cstdint>
+
+namespace content::noise {
+
+/// A well-mixed 32-bit hash of three integers.
+uint32_t Hash(int x, int y, uint32_t seed);
+/// Hash mapped to [0, 1).
+float Hash01(int x, int y, uint32_t seed);
+
+/// Value noise in [0, 1] at (x, y) in lattice units, repeating every `period` cells.
+float Value(float x, float y, int period, uint32_t seed);
+/// Gradient noise in about [-1, 1], repeating every `period` cells.
+float Gradient(float x, float y, int period, uint32_t seed);
+/// Gradient noise with separate periods across x and y.
+float Gradient(float x, float y, int periodX, int periodY, uint32_t seed);
+/// Sum of `octaves` of gradient noise (each twice the frequency, `gain` the amplitude),
+/// at (u, v) in [0, 1) texture units with `period` cells across the first octave.
+/// Result in about [-1, 1].
+float Fbm(float u, float v, int period, int octaves, uint32_t seed, float gain = 0.5f);
+
+struct Cell {
+    float f1 = 0.0f;  ///< distance to the nearest feature point (cells)
+    float f2 = 0.0f;  ///< distance to the second nearest
+    uint32_t id = 0;  ///< hash of the nearest cell
+};
+/// Cellular (Worley) noise at (u, v) in [0, 1), `period` cells across, wrapping.
+Cell Cellular(float u, float v, int period, uint32_t seed);
+
+}  // namespace content::noise

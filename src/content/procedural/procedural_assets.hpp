@@ -1,0 +1,40 @@
+#pragma once
+// Every texture and sound the game makes in code, by name. Each is generated
+// the first time it is asked for (or all at once with GenerateAll) and kept
+// for the life of the process; the same name always gives the same data.
+//
+// Textures: "asphalt", "grass", "sand", "snow", "gravel", "dirt", "kerb",
+// "checker", "start_grid", "arrow_panel", "ui_steering_wheel",
+// "ui_pedal_throttle", "ui_pedal_brake", "ui_arrow_left", "ui_arrow_right",
+// "ui_medal_gold", "ui_medal_silver", "ui_medal_bronze", "ui_cup_gold",
+// "ui_cup_silver", "ui_cup_bronze", "ui_lock", "ui_cage", "ui_button".
+// Clips: "click", "countdown", "start_horn", "checkpoint", "engine_loop"
+// (play at pitch rpm / sounds::kEngineLoopRpm), "skid_loop", "crash",
+// "music_menu", "music_race".
+
+#include <string>
+#include <vector>
+
+#include "content/procedural/sound_effects.hpp"
+#include "content/procedural/texture_data.hpp"
+#include "engine/audio/audio_clip.hpp"
+
+namespace content {
+
+class ProceduralAssets {
+public:
+    /// The texture called `name`; an empty texture (and a logged warning) for an unknown name.
+    static const TextureData& Texture(const std::string& name);
+    /// The clip called `name`, shared; nullptr (and a logged warning) for an unknown name.
+    static engine::AudioClipPtr Clip(const std::string& name);
+
+    static std::vector<std::string> TextureNames();
+    static std::vector<std::string> ClipNames();
+    /// Whether the clip is made to loop (engine, skid and music).
+    static bool ClipLoops(const std::string& name);
+
+    /// Generates everything not generated yet. Returns the wall-clock milliseconds it took.
+    static double GenerateAll();
+};
+
+}  // namespace content
