@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <string>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -18,6 +20,9 @@ namespace gl = render::gl;
 // --- shaders ---
 namespace {
 
+// One source, compiled per feature set (LIT, TEXTURED, FOG, CUTOFF,
+// VERTEX_ALPHA) so no pixel pays for what its material does not use; software
+// rasterisers run every instruction for every pixel.
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -49,8 +54,6 @@ in vec4 v_color;
 in vec2 v_uv;
 uniform sampler2D u_texture;
 uniform vec4 u_color;
-uniform float u_lit;
-uniform float u_useVertexAlpha;
 uniform vec3 u_lightDir;
 uniform vec3 u_lightColor;
 uniform vec3 u_ambient;
@@ -58,59 +61,71 @@ uniform vec3 u_emission;
 uniform float u_cutoff;
 uniform vec3 u_cameraPos;
 uniform vec3 u_fogColor;
-uniform vec3 u_fog;  // start, end, on
+uniform vec2 u_fog;  // start, end
 out vec4 fragColor;
 void main() {
-    vec4 albedo = texture(u_texture, v_uv) * u_color * vec4(v_color.rgb, mix(1.0, v_color.a, u_useVertexAlpha));
+#ifdef VERTEX_ALPHA
+    vec4 albedo = u_color * v_color;
+#else
+    vec4 albedo = u_color * vec4(v_color.rgb, 1.0);
+#endif
+#ifdef TEXTURED
+    albedo *= texture(u_texture, v_uv);
+#endif
+#ifdef CUTOFF
     if (albedo.a < u_cutoff) discard;
+#endif
     vec3 rgb = albedo.rgb;
-    if (u_lit > 0.5) {
-        vec3 n = normalize(v_normal);
-        if (!gl_FrontFacing) n = -n;
-        float diffuse = max(dot(n, -u_lightDir), 0.0);
-        rgb = albedo.rgb * (u_ambient + u_lightColor * diffuse);
-    }
+#ifdef LIT
+    vec3 n = normalize(v_normal);
+    if (!gl_FrontFacing) n = -n;
+    float diffuse = max(dot(n, -u_lightDir), 0.0);
+    rgb = albedo.rgb * (u_ambient + u_lightColor * diffuse);
+#endif
     rgb += u_emission;
-    if (u_fog.z > 0.5) {
-        float d = length(v_worldPos - u_cameraPos);
-        float f = clamp((u_fog.y - d) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);
-        rgb = mix(u_fogColor, rgb, f);
-    }
+#ifdef FOG
+    float d = length(v_worldPos - u_cameraPos);
+    float f = clamp((u_fog.y - d) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);
+    rgb = mix(u_fogColor, rgb, f);
+#endif
     fragColor = vec4(rgb, albedo.a);
 }
 )";
 
 const char* kSkyVertex = R"(
-out vec2 v_ndc;
+uniform mat4 u_invViewProj;
+uniform vec3 u_cameraPos;
+out vec3 v_dir;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    v_ndc = p;
-    gl_Position = vec4(p, 1.0, 1.0);
+    // World direction through this corner; linear across the triangle, so the
+    // fragment shader only normalises it.
+    vec4 far = u_invViewProj * vec4(p, 1.0, 1.0);
+    v_dir = far.xyz / far.w - u_cameraPos;
+    gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: drawn only where nothing else is
 }
 )";
 
 const char* kSkyFragment = R"(
-in vec2 v_ndc;
-uniform mat4 u_invViewProj;
+in vec3 v_dir;
 uniform vec3 u_horizon;
 uniform vec3 u_zenith;
 uniform vec3 u_ground;
 out vec4 fragColor;
 void main() {
-    vec4 a = u_invViewProj * vec4(v_ndc, -1.0, 1.0);
-    vec4 b = u_invViewProj * vec4(v_ndc, 1.0, 1.0);
-    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
-    float up = dir.y;
-    vec3 sky = up >= 0.0 ? mix(u_horizon, u_zenith, pow(clamp(up, 0.0, 1.0), 0.6))
+    float up = normalize(v_dir).y;
+    vec3 sky = up >= 0.0 ? mix(u_horizon, u_zenith, sqrt(up))
                          : mix(u_horizon, u_ground, clamp(-up * 6.0, 0.0, 1.0));
     fragColor = vec4(sky, 1.0);
 }
 )";
 
 struct MeshUniforms {
-    GLint model, viewProj, normalMatrix, texST, texture, color, lit, useVertexAlpha, lightDir, lightColor, ambient,
-        emission, cutoff, cameraPos, fogColor, fog;
+    GLint model, viewProj, normalMatrix, texST, texture, color, lightDir, lightColor, ambient, emission, cutoff,
+        cameraPos, fogColor, fog;
 };
+
+enum VariantFlag { kLit = 1, kTextured = 2, kFog = 4, kCutoff = 8, kVertexAlpha = 16 };
 
 float SortKey(const Camera& camera, TransparencySortMode mode, const Vec3& point) {
     const Vec3 camPos = camera.transform().position();
@@ -122,9 +137,16 @@ float SortKey(const Camera& camera, TransparencySortMode mode, const Vec3& point
 
 struct Renderer::Gpu {
     uint32_t generation = 0;
-    GLuint meshProgram = 0, skyProgram = 0, skyVao = 0;
-    MeshUniforms u{};
-    GLint skyInvViewProj = -1, skyHorizon = -1, skyZenith = -1, skyGround = -1;
+    GLuint skyProgram = 0, skyVao = 0;
+    struct Variant {
+        GLuint program = 0;
+        MeshUniforms u{};
+        int cameraPass = -1;  // the pass whose per-camera uniforms it holds
+    };
+    std::map<int, Variant> variants;
+    int cameraPass = 0;
+    GLuint current = 0;
+    GLint skyInvViewProj = -1, skyCameraPos = -1, skyHorizon = -1, skyZenith = -1, skyGround = -1;
     // per-camera values set once per camera
     Mat4 viewProj{1};
 };
@@ -133,7 +155,7 @@ Renderer::Renderer(World& world) : world_(world) {}
 
 Renderer::~Renderer() {
     if (gpu_ && gl::Available() && gpu_->generation == gl::ContextGeneration()) {
-        gl::DeleteProgram(gpu_->meshProgram);
+        for (auto& [flags, v] : gpu_->variants) gl::DeleteProgram(v.program);
         gl::DeleteProgram(gpu_->skyProgram);
         gl::DeleteVertexArrays(1, &gpu_->skyVao);
     }
@@ -142,24 +164,65 @@ Renderer::~Renderer() {
 
 bool Renderer::EnsureGpu() {
     if (!gl::Available()) return false;
-    if (gpu_ && gpu_->generation == gl::ContextGeneration() && gpu_->meshProgram) return true;
+    if (gpu_ && gpu_->generation == gl::ContextGeneration() && gpu_->skyProgram) return true;
     delete gpu_;
     gpu_ = new Gpu();
     gpu_->generation = gl::ContextGeneration();
-    gpu_->meshProgram = gl::BuildProgram("mesh", kMeshVertex, kMeshFragment);
     gpu_->skyProgram = gl::BuildProgram("sky", kSkyVertex, kSkyFragment);
-    if (!gpu_->meshProgram || !gpu_->skyProgram) return false;
-    auto loc = [&](const char* name) { return gl::GetUniformLocation(gpu_->meshProgram, name); };
-    gpu_->u = MeshUniforms{loc("u_model"),     loc("u_viewProj"),   loc("u_normalMatrix"),   loc("u_texST"),
-                           loc("u_texture"),   loc("u_color"),      loc("u_lit"),            loc("u_useVertexAlpha"),
-                           loc("u_lightDir"),  loc("u_lightColor"), loc("u_ambient"),        loc("u_emission"),
-                           loc("u_cutoff"),    loc("u_cameraPos"),  loc("u_fogColor"),       loc("u_fog")};
+    if (!gpu_->skyProgram) return false;
     gpu_->skyInvViewProj = gl::GetUniformLocation(gpu_->skyProgram, "u_invViewProj");
+    gpu_->skyCameraPos = gl::GetUniformLocation(gpu_->skyProgram, "u_cameraPos");
     gpu_->skyHorizon = gl::GetUniformLocation(gpu_->skyProgram, "u_horizon");
     gpu_->skyZenith = gl::GetUniformLocation(gpu_->skyProgram, "u_zenith");
     gpu_->skyGround = gl::GetUniformLocation(gpu_->skyProgram, "u_ground");
     gl::GenVertexArrays(1, &gpu_->skyVao);
     return true;
+}
+
+const void* Renderer::UseVariant(int flags, const Camera& camera) {
+    auto it = gpu_->variants.find(flags);
+    if (it == gpu_->variants.end()) {
+        std::string defines;
+        if (flags & kLit) defines += "#define LIT 1\n";
+        if (flags & kTextured) defines += "#define TEXTURED 1\n";
+        if (flags & kFog) defines += "#define FOG 1\n";
+        if (flags & kCutoff) defines += "#define CUTOFF 1\n";
+        if (flags & kVertexAlpha) defines += "#define VERTEX_ALPHA 1\n";
+        Gpu::Variant v;
+        v.program = gl::BuildProgram("mesh", kMeshVertex, (defines + kMeshFragment).c_str());
+        auto loc = [&](const char* name) { return v.program ? gl::GetUniformLocation(v.program, name) : -1; };
+        v.u = MeshUniforms{loc("u_model"),    loc("u_viewProj"), loc("u_normalMatrix"), loc("u_texST"),
+                           loc("u_texture"),  loc("u_color"),    loc("u_lightDir"),     loc("u_lightColor"),
+                           loc("u_ambient"),  loc("u_emission"), loc("u_cutoff"),       loc("u_cameraPos"),
+                           loc("u_fogColor"), loc("u_fog")};
+        it = gpu_->variants.emplace(flags, v).first;
+    }
+    Gpu::Variant& v = it->second;
+    if (!v.program) return nullptr;
+    if (gpu_->current != v.program) {
+        gl::UseProgram(v.program);
+        gpu_->current = v.program;
+    }
+    if (v.cameraPass != gpu_->cameraPass) {
+        // Per-camera values, once per program per camera.
+        v.cameraPass = gpu_->cameraPass;
+        const MeshUniforms& u = v.u;
+        gl::UniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(gpu_->viewProj));
+        Vec3 lightDir(0, -1, 0), lightColor(0);
+        if (Light* light = mainLight()) {
+            lightDir = Normalized(light->direction());
+            lightColor = light->color * light->intensity;
+        }
+        gl::Uniform3f(u.lightDir, lightDir.x, lightDir.y, lightDir.z);
+        gl::Uniform3f(u.lightColor, lightColor.r, lightColor.g, lightColor.b);
+        gl::Uniform3f(u.ambient, settings.ambientLight.r, settings.ambientLight.g, settings.ambientLight.b);
+        const Vec3 camPos = camera.transform().position();
+        gl::Uniform3f(u.cameraPos, camPos.x, camPos.y, camPos.z);
+        gl::Uniform3f(u.fogColor, settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
+        gl::Uniform2f(u.fog, settings.fogStartDistance, settings.fogEndDistance);
+        gl::Uniform1i(u.texture, 0);
+    }
+    return &v.u;
 }
 
 Light* Renderer::mainLight() const { return world_.FindObjectOfType<Light>(); }
@@ -251,17 +314,21 @@ void Renderer::DrawSky(const Camera& camera) {
     gl::UseProgram(gpu_->skyProgram);
     const Mat4 inv = glm::inverse(gpu_->viewProj);
     gl::UniformMatrix4fv(gpu_->skyInvViewProj, 1, GL_FALSE, glm::value_ptr(inv));
+    const Vec3 camPos = camera.transform().position();
+    gl::Uniform3f(gpu_->skyCameraPos, camPos.x, camPos.y, camPos.z);
     gl::Uniform3f(gpu_->skyHorizon, settings.skyHorizonColor.r, settings.skyHorizonColor.g, settings.skyHorizonColor.b);
     gl::Uniform3f(gpu_->skyZenith, settings.skyZenithColor.r, settings.skyZenithColor.g, settings.skyZenithColor.b);
     gl::Uniform3f(gpu_->skyGround, settings.skyGroundColor.r, settings.skyGroundColor.g, settings.skyGroundColor.b);
-    gl::Disable(GL_DEPTH_TEST);
+    // After the opaque pass, on the far plane: only pixels nothing covered run the sky shader.
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthFunc(GL_LEQUAL);
     gl::DepthMask(GL_FALSE);
     gl::Disable(GL_BLEND);
     gl::Disable(GL_CULL_FACE);
     gl::BindVertexArray(gpu_->skyVao);
     gl::DrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.drawCalls;
-    (void)camera;
+    gpu_->current = 0;
 }
 
 void Renderer::DrawCamera(const Camera& camera) {
@@ -276,10 +343,7 @@ void Renderer::DrawCamera(const Camera& camera) {
 
     gl::DepthMask(GL_TRUE);
     switch (camera.clearFlags) {
-        case CameraClearFlags::Skybox:
-            gl::Clear(GL_DEPTH_BUFFER_BIT);
-            DrawSky(camera);
-            break;
+        case CameraClearFlags::Skybox: gl::Clear(GL_DEPTH_BUFFER_BIT); break;  // sky after the opaque pass
         case CameraClearFlags::SolidColor:
             gl::ClearColor(camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b, 1.0f);
             gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -288,31 +352,18 @@ void Renderer::DrawCamera(const Camera& camera) {
         case CameraClearFlags::Nothing: break;
     }
 
-    // Per-camera uniforms.
-    gl::UseProgram(gpu_->meshProgram);
-    const MeshUniforms& u = gpu_->u;
-    gl::UniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(gpu_->viewProj));
-    Vec3 lightDir(0, -1, 0), lightColor(0);
-    if (Light* light = mainLight()) {
-        lightDir = Normalized(light->direction());
-        lightColor = light->color * light->intensity;
-    }
-    gl::Uniform3f(u.lightDir, lightDir.x, lightDir.y, lightDir.z);
-    gl::Uniform3f(u.lightColor, lightColor.r, lightColor.g, lightColor.b);
-    gl::Uniform3f(u.ambient, settings.ambientLight.r, settings.ambientLight.g, settings.ambientLight.b);
-    const Vec3 camPos = camera.transform().position();
-    gl::Uniform3f(u.cameraPos, camPos.x, camPos.y, camPos.z);
-    gl::Uniform3f(u.fogColor, settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
-    gl::Uniform3f(u.fog, settings.fogStartDistance, settings.fogEndDistance, settings.fog ? 1.0f : 0.0f);
-    gl::Uniform1i(u.texture, 0);
-
+    ++gpu_->cameraPass;  // programs pick up this camera's uniforms on first use
+    gpu_->current = 0;
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthFunc(GL_LEQUAL);
     gl::FrontFace(GL_CW);
     size_t firstTransparent = 0;
     const auto items = CollectDrawList(camera, &firstTransparent);
+    const bool sky = camera.clearFlags == CameraClearFlags::Skybox;
+    if (sky && firstTransparent == 0) DrawSky(camera);
     for (size_t i = 0; i < items.size(); ++i) {
         const bool blended = i >= firstTransparent;
+        if (sky && i == firstTransparent && i > 0) DrawSky(camera);
         if (i == 0 || i == firstTransparent) {
             gl::DepthMask(blended ? GL_FALSE : GL_TRUE);
             if (blended) {
@@ -324,29 +375,32 @@ void Renderer::DrawCamera(const Camera& camera) {
         }
         DrawItemNow(items[i], camera);
     }
+    if (sky && firstTransparent == items.size() && !items.empty()) DrawSky(camera);
     gl::DepthMask(GL_TRUE);
     gl::Disable(GL_BLEND);
     gl::Disable(GL_CULL_FACE);
 }
 
-void Renderer::DrawItemNow(const DrawItem& item, const Camera&) {
+void Renderer::DrawItemNow(const DrawItem& item, const Camera& camera) {
     if (!item.mesh->Prepare()) return;
     const render::Material& m = *item.material;
-    const MeshUniforms& u = gpu_->u;
-    gl::UseProgram(gpu_->meshProgram);
+    const bool lit = m.shader == render::ShaderKind::Lit || m.shader == render::ShaderKind::Transparent;
+    const float cutoff = m.GetFloat("_Cutoff", 0.0f);
+    const int flags = (lit ? kLit : 0) | (m.mainTexture ? kTextured : 0) | (settings.fog ? kFog : 0) |
+                      (cutoff > 0 ? kCutoff : 0) | (m.shader == render::ShaderKind::VertexColorAlpha ? kVertexAlpha : 0);
+    const auto* uniforms = static_cast<const MeshUniforms*>(UseVariant(flags, camera));
+    if (!uniforms) return;
+    const MeshUniforms& u = *uniforms;
     gl::UniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(item.model));
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
     gl::UniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
     gl::Uniform4f(u.texST, m.mainTextureOffset.x, m.mainTextureOffset.y, m.mainTextureScale.x, m.mainTextureScale.y);
     gl::Uniform4f(u.color, m.color.r, m.color.g, m.color.b, m.color.a);
-    const bool lit = m.shader == render::ShaderKind::Lit || m.shader == render::ShaderKind::Transparent;
-    gl::Uniform1f(u.lit, lit ? 1.0f : 0.0f);
-    gl::Uniform1f(u.useVertexAlpha, m.shader == render::ShaderKind::VertexColorAlpha ? 1.0f : 0.0f);
     const float intensity = m.GetFloat("_Intensity", 0.0f);
     const Vec3 emission = Vec3(m.GetColor("_EmissionColor", m.color)) * intensity;
     gl::Uniform3f(u.emission, emission.r, emission.g, emission.b);
-    gl::Uniform1f(u.cutoff, m.GetFloat("_Cutoff", 0.0f));
-    (m.mainTexture ? m.mainTexture.get() : render::Texture::White().get())->Bind(0);
+    if (flags & kCutoff) gl::Uniform1f(u.cutoff, cutoff);
+    if (m.mainTexture) m.mainTexture->Bind(0);
     switch (m.cull) {
         case render::CullMode::Off: gl::Disable(GL_CULL_FACE); break;
         case render::CullMode::Back: gl::Enable(GL_CULL_FACE); gl::CullFace(GL_BACK); break;

@@ -68,6 +68,9 @@ private:
     void DrawCamera(const Camera& camera);
     void DrawItemNow(const DrawItem& item, const Camera& camera);
     void DrawSky(const Camera& camera);
+    /// Binds the program for a feature set (compiling it on first use) and
+    /// returns its uniform locations; null when it does not build.
+    const void* UseVariant(int flags, const Camera& camera);
     bool EnsureGpu();
 
     World& world_;
