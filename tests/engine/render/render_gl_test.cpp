@@ -13,10 +13,13 @@
 #include "engine/core/world.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/render/batch2d.hpp"
+#include "engine/render/blob_shadow.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/mesh_renderer.hpp"
+#include "engine/render/particle_system.hpp"
 #include "engine/render/renderer.hpp"
+#include "engine/render/text_mesh.hpp"
 
 using namespace engine;
 
@@ -193,6 +196,87 @@ TEST_F(RenderGlTest, LitBoxTransparentPaneAndPanelTextShowInTheFrame) {
     EXPECT_EQ(ph, 360);
     EXPECT_EQ(std::vector<uint8_t>(loaded, loaded + pw * ph * 4), pixels);
     stbi_image_free(loaded);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RenderGlTest, TextTagsBlobShadowsAndParticlesShow) {
+    World world;
+    world.GetSubsystem<Renderer>().settings.ambientLight = {0.5f, 0.5f, 0.5f};
+    GameObject* camGo = world.CreateGameObject("Main Camera");
+    camGo->transform().SetPosition({0, 3, -6});
+    camGo->transform().LookAt({0, 0.5f, 0});
+    auto* cam = camGo->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = {0, 0, 0, 1};
+    world.CreateGameObject("Sun")->AddComponent<Light>()->transform().SetForward({0, -1, 0});
+
+    // A grey floor with a blob shadow on it.
+    GameObject* floor = world.CreateGameObject("Floor");
+    floor->transform().SetLocalScale({20, 20, 1});
+    auto* floorRenderer = floor->AddComponent<MeshRenderer>();
+    floorRenderer->mesh = Pane();
+    floor->transform().SetEulerAngles({90, 0, 0});  // the pane's front (-z) turns up
+    floorRenderer->SetMaterial(render::Material::Create(render::ShaderKind::Unlit, {0.6f, 0.6f, 0.6f, 1}));
+    GameObject* car = world.CreateGameObject("Car");
+    car->transform().SetPosition({-2, 0.5f, 0});
+    auto* shadow = car->AddComponent<BlobShadow>();
+    shadow->size = {2, 2};
+    shadow->opacity = 0.8f;
+
+    // A name tag facing the camera, white on the black sky.
+    GameObject* tag = world.CreateGameObject("Tag");
+    tag->transform().SetPosition({1.5f, 2.6f, 0});
+    auto* text = tag->AddComponent<TextMesh>();
+    text->text = "Player";
+    text->characterSize = 0.15f;
+    text->billboard = true;
+
+    // A burst of red smoke far from both.
+    GameObject* smoke = world.CreateGameObject("Smoke");
+    smoke->transform().SetPosition({2.5f, 0.8f, 0});
+    auto* ps = smoke->AddComponent<ParticleSystem>();
+    ps->playOnAwake = false;
+    ps->startSpeed = 0;
+    ps->startSize = 0.8f;
+    ps->startColor = {1, 0, 0, 1};
+    ps->startLifetime = 100;
+    ps->Emit(5);
+
+    platform::RunOptions options;
+    options.width = 640;
+    options.height = 360;
+    options.frames = 2;
+    options.screenshotPath = (std::filesystem::temp_directory_path() / "korvanta_render_gl_extras.png").string();
+    platform::Hooks hooks;
+    hooks.afterFrame = [&](World&) { platform::ReadLastFrame(pixels, width, height); };
+    const int code = platform::Run(world, options, hooks);
+    if (code == platform::kExitNoDisplay) GTEST_SKIP() << "no display and no offscreen GL context here";
+    ASSERT_EQ(code, 0);
+    auto pixel = [&](Vec3 p) {
+        const Vec3 s = cam->WorldToScreenPoint(p);
+        return At(static_cast<int>(s.x), height - 1 - static_cast<int>(s.y));
+    };
+    const Rgb floorColor = pixel({0, 0, -1});
+    const Rgb underCar = pixel({-2, 0, 0});
+    EXPECT_NEAR(floorColor.r, 153, 3);
+    EXPECT_LT(underCar.r, floorColor.r - 60) << "the blob shadow darkens the floor";
+
+    // Text: bright pixels inside the tag's box on screen, none outside it.
+    const Vec2 size = text->size();
+    const Vec3 lo = cam->WorldToScreenPoint({1.5f - size.x / 2, 2.6f - size.y / 2, 0});
+    const Vec3 hi = cam->WorldToScreenPoint({1.5f + size.x / 2, 2.6f + size.y / 2, 0});
+    int bright = 0, total = 0;
+    for (int y = height - 1 - int(hi.y); y <= height - 1 - int(lo.y); ++y)
+        for (int x = int(lo.x); x <= int(hi.x); ++x, ++total) bright += At(x, y).g > 200;
+    EXPECT_GT(bright, total / 20) << "glyph pixels in the tag";
+    EXPECT_LT(bright, total * 3 / 4) << "letters, not a filled box";
+
+    const Rgb smokeCenter = pixel({2.5f, 0.8f, 0});
+    EXPECT_GT(smokeCenter.r, 200);
+    EXPECT_LT(smokeCenter.g, 120);
 }
 
 }  // namespace
