@@ -598,6 +598,16 @@ void PhysicsWorld::Teleport(Rigidbody& rb, const Vec3& p, const Quat& q) {
     r->syncedRot = r->prevRot = r->currRot = tq;
 }
 
+void PhysicsWorld::SyncTransform(Rigidbody& rb) {
+    if (locked_) return;
+    Record* r = impl_->Get(rb.bodyId_);
+    if (!r || rb.isKinematic) return;
+    const Transform& t = rb.transform();
+    const Vec3 p = t.position();
+    const Quat q = t.rotation();
+    if (!SamePose(p, q, r->syncedPos, r->syncedRot)) Teleport(rb, p, q);
+}
+
 // --- [step] ---
 
 void PhysicsWorld::FixedStep(World&, float dt) {

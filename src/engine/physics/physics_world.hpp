@@ -92,6 +92,10 @@ public:
     void InterpolatedPose(const Rigidbody& body, Vec3& position, Quat& rotation) const;
     /// The record's Bullet body, or nullptr.
     btRigidBody* BulletBodyOf(const Rigidbody& body) const;
+    /// Picks up a pose the game wrote to the body's transform since the last
+    /// step now, rather than at the next step (for code that works on the body
+    /// in FixedUpdate, like a car's wheels).
+    void SyncTransform(Rigidbody& body);
     /// Places a body's object at once (teleport), keeping its velocity.
     void Teleport(Rigidbody& body, const Vec3& position, const Quat& rotation);
     /// Bounds of a collider's physics object.
