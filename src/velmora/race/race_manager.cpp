@@ -87,7 +87,9 @@ void Race_Manager::SetupRace() {
     if (RacePlayers <= 0) RacePlayers = 1;
 
     GameUIComponent = GetComponent<Interfaces::IVelmoraUI>();
-    GameAudioComponent = GetComponent<Race_Audio>();
+    // A switched-off race audio counts as none.
+    Race_Audio* foundAudio = GetComponent<Race_Audio>();
+    GameAudioComponent = foundAudio && foundAudio->enabled() ? foundAudio : nullptr;
     if (Race_Audio* audio = GameAudioComponent.Get()) {
         audio->InitAudio();
     } else {
