@@ -10,6 +10,7 @@
 
 #include "engine/core/application.hpp"
 #include "engine/core/world.hpp"
+#include "engine/input/input.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/platform/sdl_events.hpp"
 
@@ -101,6 +102,70 @@ TEST_F(WindowEventsTest, F12SavesNumberedScreenshotsAndClosingEndsTheRun) {
     EXPECT_EQ(contexts, (std::vector<bool>{true, false}));
     EXPECT_FALSE(platform::HasWindow());
     std::filesystem::remove_all(dir);
+}
+
+TEST_F(WindowEventsTest, SdlEventsReachTheInputModuleInGamePixels) {
+    World world;
+    platform::RunOptions options;
+    options.width = 320;
+    options.height = 200;
+    options.frames = 4;
+    platform::Hooks hooks;
+    int frame = 0;
+    bool keyDown = false, mouseDown = false, repeatedKeyIgnored = false;
+    Vec2 mouse{-1}, finger{-1};
+    int fingerId = -1, touchesAtFingerFrame = 0;
+    hooks.beforeFrame = [&](World&) {
+        ++frame;
+        if (frame == 1) {
+            PushKey(SDLK_UP, true);
+            SDL_Event click{};
+            click.type = SDL_MOUSEBUTTONDOWN;
+            click.button.button = SDL_BUTTON_LEFT;
+            click.button.state = SDL_PRESSED;
+            click.button.x = 100;
+            click.button.y = 50;
+            click.button.windowID = SDL_GetWindowID(platform::Window());
+            SDL_PushEvent(&click);
+        } else if (frame == 2) {
+            keyDown = Input::GetKeyDown("Up");
+            mouseDown = Input::GetMouseButton(0) || Input::GetMouseButton(1);
+            mouse = Input::mousePosition();
+            // A held key's auto-repeat must not read as a new press.
+            SDL_Event repeat{};
+            repeat.type = SDL_KEYDOWN;
+            repeat.key.keysym.sym = SDLK_UP;
+            repeat.key.repeat = 1;
+            SDL_PushEvent(&repeat);
+            SDL_Event touch{};
+            touch.type = SDL_FINGERDOWN;
+            touch.tfinger.touchId = 1;
+            touch.tfinger.fingerId = 77;
+            touch.tfinger.x = 0.5f;
+            touch.tfinger.y = 0.25f;
+            SDL_PushEvent(&touch);
+        } else if (frame == 3) {
+            repeatedKeyIgnored = Input::GetKey("Up") && !Input::GetKeyDown("Up");
+            touchesAtFingerFrame = Input::touchCount();
+            for (int i = 0; i < Input::touchCount(); ++i)
+                if (Input::GetTouch(i).fingerId != 0) {
+                    fingerId = Input::GetTouch(i).fingerId;
+                    finger = Input::GetTouch(i).position;
+                }
+        }
+    };
+    const int code = platform::Run(world, options, hooks);
+    if (code == platform::kExitNoDisplay) GTEST_SKIP() << "no display and no offscreen GL context here";
+    EXPECT_TRUE(keyDown);
+    EXPECT_TRUE(mouseDown);
+    // Window pixels with y from the top become game pixels with y from the bottom.
+    EXPECT_NEAR(mouse.x, 100, 0.5f);
+    EXPECT_NEAR(mouse.y, 200 - 50, 1.0f);
+    EXPECT_TRUE(repeatedKeyIgnored);
+    EXPECT_EQ(touchesAtFingerFrame, 2);  // the held mouse button (finger 0) and the real finger
+    EXPECT_GE(fingerId, 1) << "real fingers never take the mouse's id 0 on a desktop";
+    EXPECT_NEAR(finger.x, 160, 0.5f);
+    EXPECT_NEAR(finger.y, 200 - 50, 1.0f);
 }
 
 }  // namespace
