@@ -8,6 +8,7 @@
 #include "engine/core/random.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
+#include "engine/input/input.hpp"
 
 namespace Velmora {
 
@@ -62,7 +63,7 @@ void Race_Audio::StartNextTrack() {
 void Race_Audio::FixedUpdate() {
     // The button counts once per frame, however many physics steps the frame has.
     const int frame = world().time.frameCount;
-    if (MuteButtonDown && frame != lastMuteToggleFrame_ && MuteButtonDown()) {
+    if (frame != lastMuteToggleFrame_ && (MuteButtonDown ? MuteButtonDown() : engine::Input::GetButtonDown("Mute"))) {
         MuteAllSounds = !MuteAllSounds;
         lastMuteToggleFrame_ = frame;
     }

@@ -56,8 +56,8 @@ public:
     /// False when InitAudio found no camera object: no players, no sound.
     bool IsAudioEnabled = true;
 
-    /// Asks whether the "Mute" button went down this frame. Set by the game's
-    /// input glue; without it the button is never pressed.
+    /// Asks whether the mute button went down this frame; when not set, the
+    /// input button named "Mute" is read.
     std::function<bool()> MuteButtonDown;
 
     /// Finds the camera object and creates the two players below it.

@@ -13,6 +13,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/world.hpp"
+#include "engine/input/input.hpp"
 #include "velmora/audio/race_audio.hpp"
 
 namespace {
@@ -164,6 +165,21 @@ TEST_F(RaceAudioTest, MuteButtonFlipsOncePerPressEvenOverSeveralPhysicsSteps) {
     world->Frame(0.05);
     EXPECT_FALSE(audio->MuteAllSounds);
     EXPECT_FALSE(audio->RaceSoundsPlayer->mute);
+}
+
+TEST_F(RaceAudioTest, TheMuteKeyFlipsTheSound) {
+    audio->InitAudio();
+    Step();
+    for (bool expected : {true, false}) {
+        engine::Input::BeginFrame();
+        engine::Input::OnKey("M", true);
+        world->Frame(0.05);
+        EXPECT_EQ(audio->MuteAllSounds, expected);
+        engine::Input::BeginFrame();
+        engine::Input::OnKey("M", false);
+        Step();
+    }
+    engine::Input::Reset();
 }
 
 TEST_F(RaceAudioTest, EachEffectCutsTheOneBeforeAndMissingClipsPlayNothing) {
