@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "content/procedural/procedural_assets.hpp"
 
@@ -38,6 +40,38 @@ bool WriteWav(const std::filesystem::path& path, const engine::AudioClip& clip) 
     return static_cast<bool>(f);
 }
 
+// Lays textures out in a grid on a grey checkerboard (so transparency shows), each
+// cell `cell` pixels, a 2 × 2 repeat for tiling textures so seams show.
+bool WriteSheet(const std::filesystem::path& path, const std::vector<std::string>& names, int columns, int cell) {
+    int rows = (static_cast<int>(names.size()) + columns - 1) / columns;
+    int w = columns * cell, h = rows * cell;
+    std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t g = ((x / 16 + y / 16) % 2) ? 150 : 110;
+            uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+            p[0] = p[1] = p[2] = g;
+            p[3] = 255;
+        }
+    for (size_t i = 0; i < names.size(); ++i) {
+        const content::TextureData& t = content::ProceduralAssets::Texture(names[i]);
+        bool tiles = t.tilesX;
+        int ox = static_cast<int>(i % columns) * cell, oy = static_cast<int>(i / columns) * cell;
+        int reps = tiles ? 2 : 1;
+        float scale = static_cast<float>(std::max(t.width, t.height) * reps) / (cell - 8);
+        for (int y = 0; y < cell - 8; ++y)
+            for (int x = 0; x < cell - 8; ++x) {
+                int sx = static_cast<int>(x * scale), sy = static_cast<int>(y * scale);
+                if (sx >= t.width * reps || sy >= t.height * (tiles && t.tilesY ? 2 : 1)) continue;
+                const uint8_t* s = t.At(sx % t.width, sy % t.height);
+                uint8_t* d = &px[(static_cast<size_t>(oy + 4 + y) * w + ox + 4 + x) * 4];
+                float a = s[3] / 255.0f;
+                for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>(s[c] * a + d[c] * (1 - a));
+            }
+    }
+    return stbi_write_png(path.c_str(), w, h, 4, px.data(), w * 4) != 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -54,6 +88,11 @@ int main(int argc, char** argv) {
         }
         std::cout << p.string() << " " << t.width << "x" << t.height << "\n";
     }
+    std::vector<std::string> ground, ui;
+    for (const std::string& name : content::ProceduralAssets::TextureNames())
+        (name.rfind("ui_", 0) == 0 ? ui : ground).push_back(name);
+    WriteSheet(dir / "sheet_ground.png", ground, 5, 400);
+    WriteSheet(dir / "sheet_ui.png", ui, 5, 256);
     for (const std::string& name : content::ProceduralAssets::ClipNames()) {
         engine::AudioClipPtr c = content::ProceduralAssets::Clip(name);
         std::filesystem::path p = dir / (name + ".wav");

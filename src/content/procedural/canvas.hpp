@@ -78,20 +78,29 @@ public:
     void Draw(Distance&& distance, Shade&& shade, float blur = 0.0f) {
         const float s = static_cast<float>(std::min(w_, h_));
         const float aa = 1.0f / s + blur;
-        for (int y = 0; y < h_; ++y)
-            for (int x = 0; x < w_; ++x) {
-                V2 p((x + 0.5f - 0.5f * w_) / s, (y + 0.5f - 0.5f * h_) / s);
-                float d = distance(p);
-                if (d > aa) continue;
-                float cover = blur > 0.0f ? 1.0f - Smooth(-aa, aa, d) : std::clamp(0.5f - d * s, 0.0f, 1.0f);
-                if (cover <= 0.0f) continue;
-                Rgba c = shade(p, d);
-                float a = std::clamp(c.a, 0.0f, 1.0f) * cover;
-                Rgba& dst = px_[static_cast<size_t>(y) * w_ + x];
-                dst.r = c.r * a + dst.r * (1.0f - a);
-                dst.g = c.g * a + dst.g * (1.0f - a);
-                dst.b = c.b * a + dst.b * (1.0f - a);
-                dst.a = a + dst.a * (1.0f - a);
+        constexpr int kBlock = 8;
+        // Half the diagonal of a block, in canvas units: a block whose centre is farther
+        // than this (plus the soft edge) outside the shape has nothing to draw.
+        const float reach = kBlock * 0.7072f / s + aa;
+        for (int by = 0; by < h_; by += kBlock)
+            for (int bx = 0; bx < w_; bx += kBlock) {
+                V2 centre((bx + 0.5f * kBlock - 0.5f * w_) / s, (by + 0.5f * kBlock - 0.5f * h_) / s);
+                if (distance(centre) > reach) continue;
+                for (int y = by; y < std::min(by + kBlock, h_); ++y)
+                    for (int x = bx; x < std::min(bx + kBlock, w_); ++x) {
+                        V2 p((x + 0.5f - 0.5f * w_) / s, (y + 0.5f - 0.5f * h_) / s);
+                        float d = distance(p);
+                        if (d > aa) continue;
+                        float cover = blur > 0.0f ? 1.0f - Smooth(-aa, aa, d) : std::clamp(0.5f - d * s, 0.0f, 1.0f);
+                        if (cover <= 0.0f) continue;
+                        Rgba c = shade(p, d);
+                        float a = std::clamp(c.a, 0.0f, 1.0f) * cover;
+                        Rgba& dst = px_[static_cast<size_t>(y) * w_ + x];
+                        dst.r = c.r * a + dst.r * (1.0f - a);
+                        dst.g = c.g * a + dst.g * (1.0f - a);
+                        dst.b = c.b * a + dst.b * (1.0f - a);
+                        dst.a = a + dst.a * (1.0f - a);
+                    }
             }
     }
     template <class Distance>

@@ -216,13 +216,16 @@ constexpr float kRoomSend = 0.7f;   // reverb input per unit of the room bus
 constexpr float kLeadSend = 0.35f;  // reverb input per unit of the lead
 constexpr float kLeadEcho = 0.45f;  // echo input per unit of the lead
 
-// Renders `notes` into a loop of `beats` beats at `bpm`.
-std::vector<float> RenderSong(const std::vector<Note>& notes, int beats, float bpm) {
+using NoteCache = std::map<std::tuple<int, int, int>, std::vector<float>>;
+
+// Mixes `notes` into a loop of `beats` beats at `bpm`, with its echo and room, before
+// the master stage. Rendered notes are kept in `cache` for the other parts of the song.
+std::vector<float> RenderMix(const std::vector<Note>& notes, int beats, float bpm, NoteCache& cache) {
     const double samplesPerBeat = kRate * 60.0 / bpm;
     const size_t length = static_cast<size_t>(std::llround(beats * samplesPerBeat));
     std::vector<float> buses[3] = {std::vector<float>(length, 0.0f), std::vector<float>(length, 0.0f),
                                    std::vector<float>(length, 0.0f)};
-    std::map<std::tuple<int, int, int>, std::vector<float>> cache;
+    bool hasLead = false, hasRoom = false;
     for (const Note& n : notes) {
         int on = static_cast<int>(std::lround(n.beats * samplesPerBeat));
         auto key = std::make_tuple(static_cast<int>(n.instrument), n.midi, on);
@@ -231,33 +234,46 @@ std::vector<float> RenderSong(const std::vector<Note>& notes, int beats, float b
         int64_t at = static_cast<int64_t>(std::llround(n.beat * samplesPerBeat));
         Mix m = MixOf(n.instrument);
         AddWrapped(buses[static_cast<int>(m.bus)], it->second, at, m.level * n.velocity);
+        hasLead |= m.bus == Bus::Lead;
+        hasRoom |= m.bus == Bus::Room;
     }
-    const std::vector<float>& plain = buses[0];
+    std::vector<float>& out = buses[0];
     const std::vector<float>& roomBus = buses[1];
     const std::vector<float>& lead = buses[2];
+    for (size_t i = 0; i < length; ++i) out[i] += roomBus[i] + lead[i];
+    if (!hasLead && !hasRoom) return std::move(out);
     // Dotted-eighth echo on the lead, then a room over the room bus, the lead and the
     // echoes. Both run over the loop with its own last `warmup` samples in front, so
     // the state at the loop point is what the loop's end leaves behind.
-    const size_t warmup = kRate * 3 / 2;
+    const size_t warmup = std::min<size_t>(kRate * 3 / 2, length);
     const size_t ext = warmup + length;
-    auto source = [&](size_t i) { return (i + length - warmup) % length; };  // ext index -> loop index
     const size_t echoDelay = static_cast<size_t>(samplesPerBeat * 0.75);
-    std::vector<float> echo(ext), send(ext);
-    for (size_t i = 0, j = source(0); i < ext; ++i, j = j + 1 == length ? 0 : j + 1) {
-        echo[i] = lead[j] * kLeadEcho;
+    std::vector<float> echo(hasLead ? ext : 0), send(ext);
+    for (size_t i = 0, j = length - warmup; i < ext; ++i, j = j + 1 == length ? 0 : j + 1) {
+        if (hasLead) echo[i] = lead[j] * kLeadEcho;
         send[i] = roomBus[j] * kRoomSend + lead[j] * kLeadSend;
     }
-    FeedbackComb(echo, echoDelay, 0.38f);  // echo heard at i is echo[i - echoDelay]
-    for (size_t i = echoDelay; i < ext; ++i) send[i] += echo[i - echoDelay] * 0.5f;
-    std::vector<float> wet = Room(send, 0.8f);
-    std::vector<float>& out = send;  // reused for the final mix
-    out.resize(length);
-    for (size_t i = 0; i < length; ++i) {
-        size_t e = warmup + i;
-        out[i] = SoftClip((plain[i] + roomBus[i] + lead[i] + echo[e - echoDelay] + wet[e] * 0.9f) * 1.1f);
+    if (hasLead) {
+        FeedbackComb(echo, echoDelay, 0.38f);  // the echo heard at i is echo[i - echoDelay]
+        for (size_t i = echoDelay; i < ext; ++i) send[i] += echo[i - echoDelay] * 0.5f;
+        for (size_t i = 0; i < length; ++i)
+            if (warmup + i >= echoDelay) out[i] += echo[warmup + i - echoDelay];
     }
-    Normalize(out, 0.85f);
-    return out;
+    std::vector<float> wet = Room(send, 0.8f);
+    for (size_t i = 0; i < length; ++i) out[i] += wet[warmup + i] * 0.9f;
+    return std::move(out);
+}
+
+// Soft saturation and level: the last stage of every song.
+std::vector<float> Master(std::vector<float> mix) {
+    for (float& v : mix) v = SoftClip(v * 1.1f);
+    Normalize(mix, 0.85f);
+    return mix;
+}
+
+// Adds a loop of `cycle` repeated to fill `song` (its length a whole number of cycles).
+void AddTiled(std::vector<float>& song, const std::vector<float>& cycle) {
+    for (size_t start = 0; start < song.size(); start += cycle.size()) AddWrapped(song, cycle, static_cast<int64_t>(start));
 }
 
 // --- arranging helpers ---
@@ -301,27 +317,29 @@ std::vector<float> MenuLoop() {
     // C | Am | F | G, two bars each, played twice; the melody answers itself the second time.
     const Chord chords[4] = {{36, {60, 64, 67, 72}}, {45, {57, 60, 64, 69}}, {41, {57, 60, 65, 69}},
                              {43, {55, 59, 62, 67}}};
-    std::vector<Note> notes;
-    for (int bar = 0; bar < 16; ++bar) {
+    // The backing repeats every 8 bars: it is made once as its own loop and laid twice.
+    std::vector<Note> backing, notes;
+    for (int bar = 0; bar < 8; ++bar) {
+        const Chord& c = chords[bar / 2];
+        float b = bar * 4.0f;
+        for (int tone : c.tones) backing.push_back({b, 4.0f, tone, bar % 2 == 0 ? 0.9f : 0.75f, Instrument::Pad});
+        // Bass: root, a push before beat 3, the fifth and the octave.
+        backing.push_back({b + 0.0f, 1.4f, c.root, 1.0f, Instrument::Bass});
+        backing.push_back({b + 1.5f, 0.45f, c.root, 0.7f, Instrument::Bass});
+        backing.push_back({b + 2.0f, 0.9f, c.root + 7, 0.9f, Instrument::Bass});
+        backing.push_back({b + 3.0f, 0.9f, c.root + 12, 0.8f, Instrument::Bass});
+        AddDrumBar(backing, static_cast<float>(bar), false, false, bar < 2 ? 0.6f : 1.0f);
+    }
+    AddFill(backing, 7);
+    for (int bar = 8; bar < 16; ++bar) {
         const Chord& c = chords[(bar / 2) % 4];
         float b = bar * 4.0f;
-        if (bar % 2 == 0)
-            for (int tone : c.tones) notes.push_back({b, 8.0f, tone, 0.9f, Instrument::Pad});
-        // Bass: root, a push before beat 3, the fifth and the octave.
-        notes.push_back({b + 0.0f, 1.4f, c.root, 1.0f, Instrument::Bass});
-        notes.push_back({b + 1.5f, 0.45f, c.root, 0.7f, Instrument::Bass});
-        notes.push_back({b + 2.0f, 0.9f, c.root + 7, 0.9f, Instrument::Bass});
-        notes.push_back({b + 3.0f, 0.9f, c.root + 12, 0.8f, Instrument::Bass});
-        AddDrumBar(notes, static_cast<float>(bar), false, false, bar < 2 ? 0.6f : 1.0f);
         // Arpeggio in the second half: chord tones an octave up, eighth notes.
-        if (bar >= 8)
-            for (int s = 0; s < 8; ++s) {
+        for (int s = 0; s < 8; ++s) {
                 int tone = c.tones[(s * 3 + bar) % c.tones.size()] + 12;
                 notes.push_back({b + s * 0.5f, 0.5f, tone, s % 2 == 0 ? 0.9f : 0.6f, Instrument::Pluck});
             }
     }
-    AddFill(notes, 7);
-    AddFill(notes, 15);
     AddMelody(notes, 0.0f,
               {{0, 1, 76}, {1, 1, 79}, {2, 2, 84}, {4, 1, 83}, {5, 1, 79}, {6, 2, 76},
                {8, 1, 76}, {9, 1, 81}, {10, 1.5f, 84}, {11.5f, 0.5f, 83}, {12, 1, 81}, {13, 1, 79}, {14, 2, 76},
@@ -334,30 +352,38 @@ std::vector<float> MenuLoop() {
                {16, 1, 77}, {17, 1, 81}, {18, 1, 84}, {19, 1, 81}, {20, 1, 77}, {21, 1, 76}, {22, 2, 74},
                {24, 1.5f, 79}, {25.5f, 0.5f, 81}, {26, 1, 83}, {27, 1, 86}, {28, 2, 83}, {30, 2, 79}},
               0.9f);
-    return RenderSong(notes, 64, 100.0f);
+    NoteCache cache;
+    std::vector<float> song = RenderMix(notes, 64, 100.0f, cache);
+    AddTiled(song, RenderMix(backing, 32, 100.0f, cache));
+    return Master(std::move(song));
 }
 
 std::vector<float> RaceLoop() {
     // Am | F | C | G, one bar each, six times: an intro of eight bars, then two lead phrases.
     const Chord chords[4] = {{33, {57, 60, 64, 69}}, {29, {57, 60, 65, 69}}, {36, {55, 60, 64, 67}},
                              {31, {55, 59, 62, 67}}};
-    std::vector<Note> notes;
-    for (int bar = 0; bar < 24; ++bar) {
-        const Chord& c = chords[bar % 4];
+    // Pads, bass and arpeggio repeat every 4 bars: made once as their own loop and laid
+    // six times. Drums (intro, fills) and the lead run over the whole song.
+    std::vector<Note> backing, notes;
+    for (int bar = 0; bar < 4; ++bar) {
+        const Chord& c = chords[bar];
         float b = bar * 4.0f;
-        for (int tone : c.tones) notes.push_back({b, 4.0f, tone, bar < 4 ? 0.7f : 0.85f, Instrument::Pad});
+        for (int tone : c.tones) backing.push_back({b, 4.0f, tone, 0.85f, Instrument::Pad});
         // Driving eighth-note bass with an octave jump on the off-beats.
         for (int s = 0; s < 8; ++s)
-            notes.push_back({b + s * 0.5f, 0.42f, c.root + (s % 4 == 3 ? 12 : 0), s % 2 == 0 ? 1.0f : 0.75f,
-                             Instrument::Bass});
-        bool full = bar >= 4;
-        AddDrumBar(notes, static_cast<float>(bar), full, full, full ? 1.0f : 0.7f);
-        if (!full && bar % 2 == 1) notes.push_back({b + 3.5f, 0.5f, 0, 0.6f, Instrument::Snare});
+            backing.push_back({b + s * 0.5f, 0.42f, c.root + (s % 4 == 3 ? 12 : 0), s % 2 == 0 ? 1.0f : 0.75f,
+                               Instrument::Bass});
         // Sixteenth-note arpeggio climbing through the chord.
         for (int s = 0; s < 16; ++s) {
             int tone = c.tones[s % c.tones.size()] + 12 * (1 + (s / 8) % 2);
-            notes.push_back({b + s * 0.25f, 0.25f, tone, s % 4 == 0 ? 0.9f : 0.55f, Instrument::Pluck});
+            backing.push_back({b + s * 0.25f, 0.25f, tone, s % 4 == 0 ? 0.9f : 0.55f, Instrument::Pluck});
         }
+    }
+    for (int bar = 0; bar < 24; ++bar) {
+        float b = bar * 4.0f;
+        bool full = bar >= 4;
+        AddDrumBar(notes, static_cast<float>(bar), full, full, full ? 1.0f : 0.7f);
+        if (!full && bar % 2 == 1) notes.push_back({b + 3.5f, 0.5f, 0, 0.6f, Instrument::Snare});
     }
     AddFill(notes, 7);
     AddFill(notes, 15);
@@ -378,7 +404,10 @@ std::vector<float> RaceLoop() {
     AddMelody(notes, 48.0f, phraseAEnd, 0.9f);
     AddMelody(notes, 64.0f, phraseB, 0.95f);
     AddMelody(notes, 80.0f, phraseBEnd, 0.95f);
-    return RenderSong(notes, 96, 140.0f);
+    NoteCache cache;
+    std::vector<float> song = RenderMix(notes, 96, 140.0f, cache);
+    AddTiled(song, RenderMix(backing, 16, 140.0f, cache));
+    return Master(std::move(song));
 }
 
 }  // namespace content::music

@@ -99,4 +99,118 @@ Cell Cellular(float u, float v, int period, uint32_t seed) {
     return c;
 }
 
+// --- whole fields ---
+namespace {
+
+// Gradient directions per lattice point of one octave, looked up by wrapped index.
+struct Lattice {
+    int px, py;
+    std::vector<uint32_t> hash;
+    Lattice(int periodX, int periodY, uint32_t seed) : px(periodX), py(periodY), hash(size_t(periodX) * periodY) {
+        for (int y = 0; y < py; ++y)
+            for (int x = 0; x < px; ++x) hash[size_t(y) * px + x] = Hash(x, y, seed);
+    }
+    uint32_t At(int x, int y) const { return hash[size_t(y) * px + x]; }
+};
+
+// Cell, fraction and fade of every texel centre along one axis.
+struct Axis {
+    std::vector<int> i0, i1;
+    std::vector<float> frac, fade;
+    Axis(int texels, int cells) : i0(texels), i1(texels), frac(texels), fade(texels) {
+        for (int t = 0; t < texels; ++t) {
+            float x = (t + 0.5f) / texels * cells;
+            int xi = static_cast<int>(std::floor(x));
+            frac[t] = x - xi;
+            fade[t] = Fade(frac[t]);
+            i0[t] = Wrap(xi, cells);
+            i1[t] = Wrap(xi + 1, cells);
+        }
+    }
+};
+
+void AddGradientOctave(Field& f, int cellsX, int cellsY, uint32_t seed, float amplitude) {
+    Lattice lat(cellsX, cellsY, seed);
+    Axis ax(f.width, cellsX), ay(f.height, cellsY);
+    for (int y = 0; y < f.height; ++y) {
+        const float dy = ay.frac[y], fy = ay.fade[y];
+        const int y0 = ay.i0[y], y1 = ay.i1[y];
+        float* row = f.values.data() + size_t(y) * f.width;
+        for (int x = 0; x < f.width; ++x) {
+            const float dx = ax.frac[x], fx = ax.fade[x];
+            const int x0 = ax.i0[x], x1 = ax.i1[x];
+            float n00 = Grad(lat.At(x0, y0), dx, dy);
+            float n10 = Grad(lat.At(x1, y0), dx - 1.0f, dy);
+            float n01 = Grad(lat.At(x0, y1), dx, dy - 1.0f);
+            float n11 = Grad(lat.At(x1, y1), dx - 1.0f, dy - 1.0f);
+            row[x] += amplitude * 1.41f * Lerp(Lerp(n00, n10, fx), Lerp(n01, n11, fx), fy);
+        }
+    }
+}
+
+}  // namespace
+
+Field FbmField(int w, int h, int period, int octaves, uint32_t seed, float gain) {
+    Field f{w, h, std::vector<float>(size_t(w) * h, 0.0f)};
+    float amplitude = 1.0f, norm = 0.0f;
+    for (int o = 0; o < octaves; ++o) {
+        AddGradientOctave(f, period, period, seed + 101u * o, amplitude);
+        norm += amplitude;
+        amplitude *= gain;
+        period *= 2;
+    }
+    const float k = 1.6f / norm;
+    for (float& v : f.values) v *= k;
+    return f;
+}
+
+Field GradientField(int w, int h, int cellsX, int cellsY, uint32_t seed) {
+    Field f{w, h, std::vector<float>(size_t(w) * h, 0.0f)};
+    AddGradientOctave(f, cellsX, cellsY, seed, 1.0f);
+    return f;
+}
+
+std::vector<Cell> CellularField(int w, int h, int period, uint32_t seed) {
+    // Feature point of every cell, once.
+    std::vector<float> fx(size_t(period) * period), fy(fx.size());
+    std::vector<uint32_t> ids(fx.size());
+    for (int y = 0; y < period; ++y)
+        for (int x = 0; x < period; ++x) {
+            uint32_t hsh = Hash(x, y, seed);
+            size_t i = size_t(y) * period + x;
+            ids[i] = hsh;
+            fx[i] = (hsh & 0xFFFFu) / 65536.0f;
+            fy[i] = (hsh >> 16) / 65536.0f;
+        }
+    std::vector<Cell> out(size_t(w) * h);
+    for (int ty = 0; ty < h; ++ty) {
+        float y = (ty + 0.5f) / h * period;
+        int yi = static_cast<int>(std::floor(y));
+        for (int tx = 0; tx < w; ++tx) {
+            float x = (tx + 0.5f) / w * period;
+            int xi = static_cast<int>(std::floor(x));
+            float d1 = 1e9f, d2 = 1e9f;
+            uint32_t id = 0;
+            for (int oy = -1; oy <= 1; ++oy) {
+                int cy = yi + oy, wy = Wrap(cy, period);
+                for (int ox = -1; ox <= 1; ++ox) {
+                    int cx = xi + ox;
+                    size_t i = size_t(wy) * period + Wrap(cx, period);
+                    float ddx = cx + fx[i] - x, ddy = cy + fy[i] - y;
+                    float d = ddx * ddx + ddy * ddy;
+                    if (d < d1) {
+                        d2 = d1;
+                        d1 = d;
+                        id = ids[i];
+                    } else if (d < d2) {
+                        d2 = d;
+                    }
+                }
+            }
+            out[size_t(ty) * w + tx] = Cell{std::sqrt(d1), std::sqrt(d2), id};
+        }
+    }
+    return out;
+}
+
 }  // namespace content::noise

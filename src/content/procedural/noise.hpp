@@ -3,7 +3,9 @@
 // (in lattice cells) and wraps its lattice by it, so a texture that samples
 // one full period across its width repeats without a seam.
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace content::noise {
 
@@ -30,5 +32,20 @@ struct Cell {
 };
 /// Cellular (Worley) noise at (u, v) in [0, 1), `period` cells across, wrapping.
 Cell Cellular(float u, float v, int period, uint32_t seed);
+
+/// A noise image of w × h texels, row by row.
+struct Field {
+    int width = 0, height = 0;
+    std::vector<float> values;
+    float At(int x, int y) const { return values[static_cast<size_t>(y) * width + x]; }
+};
+/// Fbm sampled at every texel centre ((x + 0.5) / w, (y + 0.5) / h): the same values
+/// as calling Fbm per texel, computed from per-octave lattice tables.
+Field FbmField(int w, int h, int period, int octaves, uint32_t seed, float gain = 0.5f);
+/// Gradient noise with separate periods, at x × cellsX / w and y × cellsY / h per texel
+/// centre (cells across the texture in each direction).
+Field GradientField(int w, int h, int cellsX, int cellsY, uint32_t seed);
+/// Cellular noise at every texel centre, `period` cells across.
+std::vector<Cell> CellularField(int w, int h, int period, uint32_t seed);
 
 }  // namespace content::noise

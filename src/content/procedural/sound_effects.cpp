@@ -140,7 +140,10 @@ std::vector<float> EngineLoop() {
     for (float& h : hiss) h = noise.Next();
     BandPass bp(1200.0f, 0.8f);
     hiss = ProcessLoop(hiss, 2000, [&](float x) { return bp.Process(x); });
-    for (size_t i = 0; i < s.size(); ++i) s[i] = SoftClip(s[i] * 0.9f + hiss[i] * 0.08f);
+    // Level the pulses first so the saturation only rounds the peaks off.
+    Normalize(s, 1.0f);
+    Normalize(hiss, 1.0f);
+    for (size_t i = 0; i < s.size(); ++i) s[i] = SoftClip(s[i] * 1.2f + hiss[i] * 0.06f);
     Normalize(s, 0.8f);
     return s;
 }

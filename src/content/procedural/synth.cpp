@@ -87,25 +87,35 @@ void FeedbackComb(std::vector<float>& x, size_t delay, float gain) {
 }
 
 std::vector<float> Room(std::vector<float>& x, float decay) {
-    const size_t combs[3] = {558, 639, 713};
-    const size_t passes[2] = {278, 110};
-    // Light damping in place: a two-point average before the combs.
-    for (size_t i = x.size(); i-- > 1;) x[i] = 0.5f * (x[i] + x[i - 1]);
-    std::vector<float> y(x.size(), 0.0f), w(x.size());
+    // Runs at half the sample rate: a reverb tail has little above 5 kHz, and this
+    // halves the work. Averaging pairs on the way down also damps it a little.
+    const size_t combs[3] = {279, 319, 356};
+    const size_t passes[2] = {139, 55};
+    const size_t half = x.size() / 2;
+    std::vector<float> in(half);
+    for (size_t i = 0; i < half; ++i) in[i] = 0.5f * (x[2 * i] + x[2 * i + 1]);
+    std::vector<float> y(half, 0.0f), w(half);
     for (size_t d : combs) {
-        std::copy(x.begin(), x.end(), w.begin());
+        std::copy(in.begin(), in.end(), w.begin());
         FeedbackComb(w, d, decay);
         float* __restrict out = y.data() + d;
-        const float* __restrict in = w.data();
-        for (size_t i = 0; i + d < y.size(); ++i) out[i] += in[i] * (1.0f / 3.0f);
+        const float* __restrict src = w.data();
+        for (size_t i = 0; i + d < half; ++i) out[i] += src[i] * (1.0f / 3.0f);
     }
     // All-pass: w[n] = y[n] + g w[n - d]; out[n] = w[n - d] - y[n].
     for (size_t d : passes) {
         std::copy(y.begin(), y.end(), w.begin());
         FeedbackComb(w, d, 0.5f);
-        for (size_t i = 0; i < y.size(); ++i) y[i] = (i >= d ? w[i - d] : 0.0f) - y[i];
+        for (size_t i = 0; i < half; ++i) y[i] = (i >= d ? w[i - d] : 0.0f) - y[i];
     }
-    return y;
+    // Back up to the full rate, linearly.
+    std::vector<float> out(x.size(), 0.0f);
+    for (size_t i = 0; i < half; ++i) {
+        out[2 * i] = y[i];
+        out[2 * i + 1] = 0.5f * (y[i] + (i + 1 < half ? y[i + 1] : y[i]));
+    }
+    if (x.size() % 2 == 1 && half > 0) out.back() = y[half - 1];
+    return out;
 }
 
 }  // namespace content::synth

@@ -133,7 +133,7 @@ inline float SoftClip(float x) {
 /// Feedback comb in place: w[n] = x[n] + gain × w[n − delay].
 void FeedbackComb(std::vector<float>& x, size_t delay, float gain);
 /// A small room: three combs in parallel, then two all-passes, lightly damped.
-/// Returns the wet signal; `x` is used as scratch (left damped).
+/// Returns the wet signal, as long as `x`.
 std::vector<float> Room(std::vector<float>& x, float decay);
 
 }  // namespace content::synth

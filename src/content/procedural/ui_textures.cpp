@@ -16,7 +16,8 @@ const V2 kLight = glm::normalize(V2(-0.6f, -0.8f));  // from the top left
 Rgba Metal(const Rgba& base, V2 p, float scale) {
     float t = glm::dot(p / scale, -kLight);  // -1 top left .. 1 bottom right
     float k = 1.15f - 0.35f * t;
-    float band = std::exp(-std::pow((t + 0.35f) * 3.0f, 2.0f)) * 0.35f;
+    float b = (t + 0.35f) * 3.0f;
+    float band = std::exp(-b * b) * 0.35f;
     Rgba c = Scale(base, k);
     return {c.r + band, c.g + band, c.b + band, base.a};
 }
@@ -181,7 +182,8 @@ TextureData Cup(Tier tier, int size) {
     auto cylinder = [&](V2 p, float halfWidth) {
         float k = std::clamp(p.x / halfWidth, -1.0f, 1.0f);
         float shade = 0.65f + 0.5f * std::sqrt(1.0f - k * k) - 0.15f * k;
-        float streak = std::exp(-std::pow((k + 0.45f) * 6.0f, 2.0f)) * 0.45f;
+        float q = (k + 0.45f) * 6.0f;
+        float streak = std::exp(-q * q) * 0.45f;
         Rgba s = Scale(metal, shade);
         return Rgba{s.r + streak, s.g + streak, s.b + streak, 1.0f};
     };
