@@ -4,8 +4,6 @@
 #include <cmath>
 #include <deque>
 #include <memory>
-#include <cstdio>
-#include <cstdlib>
 
 #include "carvex/car_factory.hpp"
 #include "carvex/drivetrain.hpp"
@@ -205,8 +203,6 @@ float MeasureLateralGrip(const CarDef& def, const TestPadOptions& options) {
         lastCourse = course;
         haveCourse = true;
         const float error = std::fabs(std::sqrt(p.x * p.x + p.z * p.z) - radius);
-        if (std::getenv("PAD_DEBUG") && pad.world.time.frameCount % 20 == 0)
-            std::fprintf(stderr, "t %.1f p %.1f %.1f err %.2f v %.2f course %.2f best %.3f\n", pad.time() - start, p.x, p.z, error, speed, course, best / kG);
         if (pad.time() - start < 5.0) continue;  // settling onto the line
         if (error > 6.0f) break;                  // lost the circle: the limit is behind us
         window.push_back({pad.time(), course, speed, error});

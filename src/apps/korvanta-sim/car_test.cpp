@@ -46,7 +46,7 @@ int RunCarTest(int car, bool json) {
     const Carvex::CarDef def = Carvex::LoadCarDef("car" + std::to_string(car));
     const Carvex::TestPadResult r = Carvex::RunTestPad(def);
     if (json) {
-        nlohmann::json out = {{"car", car},
+        nlohmann::ordered_json out = {{"car", car},
                               {"zero_to_100_s", Number(r.zeroTo100Seconds, 2)},
                               {"top_speed_kmh", Number(r.topSpeedKmh, 1)},
                               {"braking_100_0_m", Number(r.braking100To0Metres, 1)},
