@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -16,35 +15,18 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
-#include "engine/core/resources.hpp"
 #include "engine/core/world.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "velmora/ai/nav_debug.hpp"
+#include "velmora/helpers/json_utils.hpp"
 
 namespace Velmora {
 
 using engine::Vec3;
 
 namespace {
-
-// The racing package's JSON resources may carry comment lines: a line of at
-// least three characters that starts with "//" is dropped, the rest are
-// joined without line breaks. Nothing when the resource is missing.
-std::optional<std::string> ReadJsonResource(const std::string& name) {
-    auto text = engine::Resources::LoadText(name);
-    if (!text) return std::nullopt;
-    std::string joined;
-    std::istringstream lines(*text);
-    std::string line;
-    while (std::getline(lines, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.size() >= 3 && line[0] == '/' && line[1] == '/') continue;
-        joined += line;
-    }
-    return joined;
-}
 
 void RemoveCrLf(std::string& text) {
     for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) text.erase(at, 2);
@@ -164,11 +146,11 @@ void AI_Brain::LoadAiConfiguration(const std::string& ConfigurationFile) {
         {"obstacle_avoid_factor", &AI_Brain::ObstacleAvoidFactor},
     };
     try {
-        auto text = ReadJsonResource(ConfigurationFile);
-        if (!text) throw std::runtime_error("configuration resource missing");
-        RemoveCrLf(*text);
-        if (text->empty()) return;
-        nlohmann::json root = nlohmann::json::parse(*text);
+        // Comment lines dropped, lines joined; throws when the resource is missing.
+        std::string text = Helpers::JsonUtils::ReadJsonFile(ConfigurationFile);
+        RemoveCrLf(text);
+        if (text.empty()) return;
+        nlohmann::json root = nlohmann::json::parse(text);
         if (!root.is_object()) throw std::runtime_error("configuration is not an object");
         if (!root.contains("seperation_factor")) return;
         for (const Key& key : keys) {

@@ -1,0 +1,372 @@
+#include "velmora/ai/velmora_racer_pro_ai.hpp"
+
+// Index: initialisation - the driving step - the route step (target,
+// smoothing, reversing, throttle and braking, waypoint switch) - stuck check
+// and recovery - layers - geometry helpers.
+
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/layers.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/world.hpp"
+#include "engine/physics/rigidbody.hpp"
+#include "game/progress/main_variables.hpp"
+#include "velmora/ai/line_geometry.hpp"
+#include "velmora/ai/nav_debug.hpp"
+#include "velmora/markers/way_point_item.hpp"
+#include "velmora/race/race_manager.hpp"
+#include "velmora/race/racer_register.hpp"
+
+namespace Velmora {
+
+using engine::Vec3;
+
+namespace {
+constexpr float kStuckSpeedKmh = 5;
+constexpr float kStopReversingDelaySeconds = 0.1f;
+
+float SpeedKmh(const engine::Rigidbody& body) {
+    return static_cast<float>(engine::RoundToInt(engine::Magnitude(body.velocity()) * 3.6f));
+}
+}  // namespace
+
+Velmora_Racer_Pro_AI::Velmora_Racer_Pro_AI() {
+    RegisterOperation("stopReversing", [this] { stopReversing(); });
+}
+
+// --- initialisation ---
+
+void Velmora_Racer_Pro_AI::Start() {
+    Initialize_AI();
+    engine::GameObject* managerObject = world().Find("_RaceManager");
+    RaceManager = managerObject ? managerObject->GetComponent<Race_Manager>() : nullptr;
+    if (!RaceManager) engine::Log::Message("Racemanager not found!");
+    RaceRegister = GetComponent<Racer_Register>();
+    if (!RaceRegister) engine::Log::Message("Race Register not found!");
+    VelmoraCarController = GetComponent<Interfaces::IVelmoraCarController>();
+    if (!VelmoraCarController) engine::Log::Message("Car Controller not found!");
+    // Without a race manager the set-up stops here; every driving step then
+    // fails and is logged, and the car is not driven.
+    if (!RaceManager) return;
+    waypointContainer = RaceManager->Waypoints;
+    GetWaypoints();
+}
+
+void Velmora_Racer_Pro_AI::GetWaypoints() {
+    waypoints.clear();
+    engine::GameObject* container = waypointContainer.Get();
+    if (!container) return;
+    container->transform().ForEachDescendant([this](engine::Transform& t) {
+        if (t.gameObject().activeInHierarchy()) waypoints.emplace_back(&t);
+    });
+}
+
+Race_Manager& Velmora_Racer_Pro_AI::Manager() const {
+    if (Race_Manager* m = RaceManager.Get()) return *m;
+    throw std::runtime_error("Velmora_Racer_Pro_AI: no race manager");
+}
+
+Racer_Register& Velmora_Racer_Pro_AI::Register() const {
+    if (Racer_Register* r = RaceRegister.Get()) return *r;
+    throw std::runtime_error("Velmora_Racer_Pro_AI: no Racer_Register on the car");
+}
+
+Interfaces::IVelmoraCarController& Velmora_Racer_Pro_AI::Controller() const {
+    if (auto* c = VelmoraCarController.Get()) return *c;
+    throw std::runtime_error("Velmora_Racer_Pro_AI: no car controller on the car");
+}
+
+// --- the driving step ---
+
+void Velmora_Racer_Pro_AI::FixedUpdate() {
+    // A failing step is logged as its message, a space and where it failed
+    // (the component and the step), and the next step starts from the top.
+    try {
+        DrivingStep();
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string(e.what()) + " " + "at Velmora::Velmora_Racer_Pro_AI::FixedUpdate > " + step_);
+    }
+}
+
+void Velmora_Racer_Pro_AI::DrivingStep() {
+    step_ = "speed";
+    auto* body = GetComponent<engine::Rigidbody>();
+    if (!body) throw std::runtime_error("Velmora_Racer_Pro_AI: no rigid body on the car");
+    CarSpeedKm = SpeedKmh(*body);
+    VehicleSpeed = CarSpeedKm;
+
+    step_ = "ShiftGears";
+    if (Manager().IsRaceStarted && !Register().IsRacerFinished && !game::MainVariables::raceFinished)
+        Controller().ShiftGears();
+
+    step_ = "ApplyDrive";
+    const bool handbrake = VelmoraHandbrake != 0;
+    if (VelmoraThrottle < 0) Controller().ApplyDrive(0, std::fabs(VelmoraThrottle), handbrake);
+    else Controller().ApplyDrive(VelmoraThrottle, 0, handbrake);
+    Controller().ApplySteer(VelmoraSteer);
+    Controller().SetIsReversing(AIReversing);
+    Controller().SetIsBraking(IsBraking);
+
+    step_ = "CheckIsCarStuck";
+    CheckIsCarStuck();
+    step_ = "ExecuteRadar";
+    ExecuteRadar();
+    step_ = "CalculateRoute";
+    CalculateRoute();
+    step_ = "";
+}
+
+// --- the route step ---
+
+void Velmora_Racer_Pro_AI::CalculateRoute() {
+    if (currentWaypoint < 0 || currentWaypoint >= static_cast<int>(waypoints.size()))
+        throw std::out_of_range("Velmora_Racer_Pro_AI: waypoint " + std::to_string(currentWaypoint) +
+                                " of " + std::to_string(waypoints.size()));
+    engine::Transform* w = waypoints[currentWaypoint].Get();
+    if (!w) throw std::runtime_error("Velmora_Racer_Pro_AI: waypoint " + std::to_string(currentWaypoint) + " is gone");
+    engine::Transform& car = transform();
+
+    IsBraking = false;
+    if (WillReCalculate) {
+        auto* item = w->gameObject().GetComponent<WayPointItem>();
+        if (!item) throw std::runtime_error("Velmora_Racer_Pro_AI: waypoint " + w->gameObject().name +
+                                            " has no WayPointItem");
+        SoftBrakeSpeed = item->SoftBrakeSpeed;
+        HardBrakeSpeed = item->HardBrakeSpeed;
+        leftWide_ = item->LeftWide;
+        rightWide_ = item->RightWide;
+        if (game::MainVariables::raceFinished) {
+            // The race is over: brake down to walking pace at every waypoint.
+            SoftBrakeSpeed = 2;
+            HardBrakeSpeed = 120;
+            IsBraking = true;
+        }
+        Vec3 wp = w->position();
+        ProbableWaypointPosition = Vec3(wp.x, car.position().y, wp.z);
+        RelativeWaypointPosition = car.InverseTransformPoint(ProbableWaypointPosition);
+        NextWPDis = engine::Distance(car.position(), ProbableWaypointPosition);
+        // The local x coordinate (a length) is taken as an angle in degrees:
+        // that is what spreads the cars over the road as they are tuned.
+        float c = NextWPDis * std::sin(RelativeWaypointPosition.x * engine::kPi / 180.0f);
+        EscapeDistance = c;
+        EscapeDistance = ThinkNewEscapePoint(leftWide_, rightWide_, currentWaypoint, c, RelativeWaypointPosition.x,
+                                             AIOldRoadPosition);
+        WillReCalculate = false;
+    }
+
+    Vec3 wp = w->position();
+    // The offset moves the target along world z, whatever the track's direction.
+    ProbableWaypointPositionNew = Vec3(wp.x, car.position().y, wp.z + EscapeDistance);
+    RelativeWaypointPositionNew = car.InverseTransformPoint(ProbableWaypointPositionNew);
+    const Vec3 r = RelativeWaypointPositionNew;
+    const float rLength = engine::Magnitude(r);
+    // A target exactly on the car gives no direction: steer straight.
+    const float s = rLength > 0 ? r.x / rLength : 0.0f;
+
+    VelmoraSteerFirst = SmoothSteer(s);
+
+    if (r.z < 0 && !ReverseLockedbyObstacle) {
+        AIReversing = true;
+        IsReversing = true;
+    }
+
+    if (!AIReversing) {
+        ReverseTimeRoadPosition = AICurrentRoadPosition;
+        VelmoraSteer = VelmoraSteerFirst + SteerFactor;
+    } else {
+        if (!isSteeringLocked) {
+            VelmoraSteerCorrectionFactor = VelmoraSteer > 0 ? 1.0f : -1.0f;
+            if (ReverseTimeRoadPosition == eAIRoadPosition::Right) VelmoraSteerCorrectionFactor = -VelmoraSteerCorrectionFactor;
+            isSteeringLocked = true;
+        }
+        VelmoraSteer = VelmoraSteerCorrectionFactor;
+        if (r.z > 5) Invoke("stopReversing", kStopReversingDelaySeconds);
+    }
+
+    if (r.z > 25) ReverseLockedbyObstacle = false;
+
+    if (std::fabs(VelmoraSteer) >= 1.5f) {
+        VelmoraThrottle = 0;
+    } else {
+        float t = AIReversing ? -1.0f : (rLength > 0 ? r.z / rLength : 0.0f) - 0.5f * AISpeedFactor * std::fabs(VelmoraSteer);
+        VelmoraThrottle = t;
+        if (SoftBrakeSpeed > 1) {
+            bool zone = false;
+            if (SoftBrakeSpeed < CarSpeedKm && CarSpeedKm < HardBrakeSpeed) {
+                t *= AISoftBrakeFactor;
+                zone = true;
+            } else if (CarSpeedKm > HardBrakeSpeed) {
+                t *= AIHardBrakeFactor;
+                zone = true;
+            }
+            if (zone) {
+                VelmoraThrottle = t;
+                IsBraking = true;
+            }
+        }
+        if (AISoftBraking) {
+            VelmoraThrottle = t * AISoftBrakeFactor;
+            IsBraking = true;
+        } else if (AIHardBraking) {
+            VelmoraThrottle = t * AIHardBrakeFactor;
+            IsBraking = true;
+        }
+    }
+
+    if (ReverseLockedbyObstacle) {
+        VelmoraSteer = VelmoraSteer > 0 ? 1.0f : -1.0f;
+        isSteeringLocked = true;
+        VelmoraThrottle = 1;
+    }
+
+    const float switchDistance = engine::Random::Range(nextWPCoef, nextWPCoef + 3);
+    if (rLength < switchDistance) {
+        currentWaypoint += 1;
+        if (currentWaypoint >= static_cast<int>(waypoints.size())) currentWaypoint = 0;
+        WillReCalculate = true;
+    }
+
+    if (ShowNavDebugLines) {
+        NavDebug::Line(car.position(), ProbableWaypointPosition, NavDebugColor::Cyan);
+        NavDebug::Line(car.position(), ProbableWaypointPositionNew, NavDebugColor::Yellow);
+    }
+}
+
+float Velmora_Racer_Pro_AI::SmoothSteer(float s) {
+    const float dt = world().time.deltaTime;
+    const float p = VelmoraSteerFirst;
+    if (AIWillEscape || !UseSteerSmoothing) return s;
+    if (!UseLerp) {
+        if (std::fabs(s) >= SteerSmoothingReleaseCoef) return s;
+        return s * dt * engine::Random::Range(SteerSmoothingLow, SteerSmoothingHigh);
+    }
+    if (std::fabs(s) < SteerSmoothingReleaseCoef) return s;
+    if (SteerSmoothingMode == eSteerSmoothingMode::Basic) {
+        float previous = p;
+        if ((s < 0 && previous > 0) || (s > 0 && previous < 0)) {
+            previous = 0;
+            VelmoraSteerFirst = 0;
+        }
+        float k = engine::Clamp(dt * engine::Random::Range(SteerSmoothingLow / 10, SteerSmoothingHigh / 10), 0.0f, 1.0f);
+        return previous + (s - previous) * k;
+    }
+    // Frame-rate bands: the race manager's WorkingFPS picks the gain range.
+    if (!FPSBasedSmoothingdata) throw std::runtime_error("Velmora_Racer_Pro_AI: FPSBased smoothing without FPSBasedSmoothingdata");
+    const SmoothingBase* band = FPSBasedSmoothingdata->Band(Manager().WorkingFPS);
+    if (!band) throw std::runtime_error("Velmora_Racer_Pro_AI: FPSBasedSmoothingdata lacks the band for this frame rate");
+    return s * dt * engine::Random::Range(band->Min, band->Max);
+}
+
+void Velmora_Racer_Pro_AI::stopReversing() {
+    VelmoraThrottle = 0;
+    AIReversing = false;
+    IsReversing = false;
+    isSteeringLocked = false;
+}
+
+// --- stuck check and recovery ---
+
+void Velmora_Racer_Pro_AI::CheckIsCarStuck() {
+    Racer_Register& reg = Register();
+    if (reg.IsRacerStarted && !reg.IsRacerFinished && !game::MainVariables::raceFinished && !reg.IsRacerDestroyed) {
+        if (CarSpeedKm < kStuckSpeedKmh) StuckResetTimer += world().time.deltaTime;
+        else StuckResetTimer = 0;
+        if (StuckResetTimer > StuckResetWait) RecoverCar();
+    }
+    if (layerChangeStarted) layerChangeForIgnoreProcessor();
+}
+
+void Velmora_Racer_Pro_AI::PlaceAt(engine::Transform& target) {
+    engine::Transform& car = transform();
+    car.SetRotation(engine::LookRotation(target.forward(), engine::vec3::up));
+    car.SetPosition(target.position() + engine::vec3::up * 0.1f + engine::vec3::right * 0.1f);
+    if (auto* body = GetComponent<engine::Rigidbody>()) {
+        body->SetVelocity(Vec3(0));
+        body->SetAngularVelocity(Vec3(0));
+    } else {
+        throw std::runtime_error("Velmora_Racer_Pro_AI: no rigid body on the car");
+    }
+}
+
+void Velmora_Racer_Pro_AI::RecoverCar() {
+    if (waypoints.empty()) throw std::out_of_range("Velmora_Racer_Pro_AI: no waypoints to recover onto");
+    int index = currentWaypoint == 0 ? 0 : currentWaypoint - 1;
+    if (index < 0 || index >= static_cast<int>(waypoints.size()))
+        throw std::out_of_range("Velmora_Racer_Pro_AI: waypoint " + std::to_string(index) + " out of range");
+    engine::Transform* target = waypoints[index].Get();
+    if (!target) throw std::runtime_error("Velmora_Racer_Pro_AI: the waypoint to recover onto is gone");
+
+    VelmoraThrottle = 0;
+    VelmoraSteer = 0;
+    AIReversing = false;
+    Controller().SetGear(2);
+    Controller().ApplyDrive(0, 0, false);
+    PlaceAt(*target);
+    StuckResetTimer = 0;
+    layerChangeTimer = layerChangeTimerValue;
+    currentLayerCache = engine::Layers::LayerToName(gameObject().layer);
+    currentLayerNumber_ = gameObject().layer;
+    ChangeLayersRecursively(transform(), "IGNORE");
+    layerChangeStarted = true;
+}
+
+void Velmora_Racer_Pro_AI::RecoverCar(engine::Transform* TargetPosition) {
+    if (!TargetPosition) throw std::invalid_argument("Velmora_Racer_Pro_AI: RecoverCar needs a target");
+    if (ShowNavDebugLines) NavDebug::Line(transform().position(), TargetPosition->position(), NavDebugColor::Red);
+    VelmoraThrottle = 0;
+    VelmoraSteer = 0;
+    IsReversing = false;
+    Controller().SetGear(1);
+    Controller().ApplyDrive(0, 0, true);
+    Controller().SetIsPreviouslyReversed(true);
+    PlaceAt(*TargetPosition);
+    StuckResetTimer = 0;
+    layerChangeTimer = layerChangeTimerValue;
+    currentLayerCache = engine::Layers::LayerToName(gameObject().layer);
+    currentLayerNumber_ = gameObject().layer;
+    ChangeLayersRecursively(transform(), "IGNORE");
+    layerChangeStarted = true;
+}
+
+// --- layers ---
+
+void Velmora_Racer_Pro_AI::layerChangeForIgnoreProcessor() {
+    layerChangeTimer -= world().time.deltaTime;
+    if (layerChangeTimer <= 0) {
+        // A car on a layer without a name is put back by the layer's number.
+        if (engine::Layers::NameToLayer(currentLayerCache) >= 0) ChangeLayersRecursively(transform(), currentLayerCache);
+        else SetChildLayers(transform(), currentLayerNumber_);
+        layerChangeTimer = layerChangeTimerValue;
+    }
+}
+
+void Velmora_Racer_Pro_AI::ChangeLayersRecursively(engine::Transform& trans, const std::string& LayerName) {
+    const int layer = engine::Layers::NameToLayer(LayerName);
+    if (layer < 0) {
+        engine::Log::Warning("VELMORA WARNING\r\nNo layer named \"" + LayerName + "\"; the car's layers stay as they are");
+        return;
+    }
+    SetChildLayers(trans, layer);
+}
+
+void Velmora_Racer_Pro_AI::SetChildLayers(engine::Transform& trans, int layer) {
+    for (engine::Transform* child : trans.children()) {
+        child->gameObject().layer = layer;
+        SetChildLayers(*child, layer);
+    }
+}
+
+// --- geometry helpers ---
+
+Vec3 Velmora_Racer_Pro_AI::NearestPoint(const Vec3& lineStart, const Vec3& lineEnd, const Vec3& point) {
+    return NearestPointOnLine(lineStart, lineEnd, point);
+}
+
+Vec3 Velmora_Racer_Pro_AI::NearestPointStrict(const Vec3& lineStart, const Vec3& lineEnd, const Vec3& point) {
+    return NearestPointOnSegment(lineStart, lineEnd, point);
+}
+
+}  // namespace Velmora

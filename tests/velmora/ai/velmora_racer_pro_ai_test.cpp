@@ -1,0 +1,316 @@
+// The computer driver: its guarded physics step, the route step (steering,
+// braking zones, reversing, waypoint switching) and the stuck recovery.
+
+#include "driver_fixture.hpp"
+
+namespace ai_test {
+namespace {
+
+using Velmora::eAIRoadPosition;
+
+class DriverTest : public DriverFixture {};
+
+TEST_F(DriverTest, AStepThatFailsIsLoggedWithWhereItFailedAndTheNextStepRunsAgain) {
+    LogCapture log;
+    GameObject* car = AiCar({0, 0, 0});  // no "_RaceManager" in this scene
+    BodyOf(car)->SetVelocity({0, 0, 10});
+    Run(0.5f);
+    EXPECT_TRUE(log.Has("Racemanager not found!"));
+    const std::string expected =
+        "Velmora_Racer_Pro_AI: no race manager at Velmora::Velmora_Racer_Pro_AI::FixedUpdate > ShiftGears";
+    const int failures = log.Count(expected);
+    EXPECT_GE(failures, 10) << "every physics step fails the same way and is logged";
+    EXPECT_EQ(failures, world.time.fixedStepCount);
+    // The speed was measured before the failure and keeps its value.
+    EXPECT_FLOAT_EQ(driver->CarSpeedKm, 36);
+    EXPECT_FLOAT_EQ(driver->VehicleSpeed, 36);
+}
+
+TEST_F(DriverTest, AWaypointWithoutItsMarkerFailsOnlyTheRouteStep) {
+    Track({{0, 0, 30}});
+    world.Destroy(Waypoint(0));
+    world.Frame(0);  // the marker goes at the end of this frame
+    LogCapture log;
+    AiCar({0, 0, 0});
+    Run(0.2f);
+    EXPECT_TRUE(log.Has("has no WayPointItem at Velmora::Velmora_Racer_Pro_AI::FixedUpdate > CalculateRoute"));
+    EXPECT_FALSE(controller->drives.empty()) << "the controller was still driven each step";
+}
+
+TEST_F(DriverTest, TheDriverSteersTowardTheWaypointAndHandsTheDecisionOnInTheNextStep) {
+    Track({{20, 0, 40}, {20, 0, 80}});
+    AiCar({0, 0, 0}, 0, [](Velmora_Racer_Pro_AI& d) { d.UseSteerSmoothing = false; });
+    manager->IsRaceStarted = true;
+    world.Frame(1.0f / 60);
+    ASSERT_GE(world.time.fixedStepCount, 1);
+    EXPECT_GT(driver->VelmoraSteer, 0) << "the waypoint lies to the right";
+    EXPECT_GT(driver->VelmoraThrottle, 0);
+    EXPECT_FALSE(driver->AIReversing);
+    const float decided = driver->VelmoraSteer;
+    const int steps = world.time.fixedStepCount;
+    while (world.time.fixedStepCount == steps) world.Frame(1.0f / 60);
+    EXPECT_FLOAT_EQ(controller->steer, decided) << "last step's decision reaches the car";
+    EXPECT_GE(controller->shifts, 1) << "gear shifts are asked for once the race runs";
+}
+
+TEST_F(DriverTest, TheSpeedZonesOfTheWaypointTurnThrottleIntoBraking) {
+    struct Case {
+        float speedKmh;
+        bool braking;
+        float factor;  // multiplier applied to the throttle, 1 = none
+    } cases[] = {
+        {40, false, 1},
+        {60, true, -0.1f},   // between soft (50) and hard (80): soft factor
+        {80, false, 1},      // exactly the hard speed: no zone
+        {100, true, -0.3f},  // above hard: hard factor
+    };
+    Track({{0, 0, 40}, {0, 0, 80}});
+    Waypoint(0)->SoftBrakeSpeed = 50;
+    Waypoint(0)->HardBrakeSpeed = 80;
+    AiCar({0, 0, 0}, 0, [](Velmora_Racer_Pro_AI& d) { d.UseSteerSmoothing = false; });
+    world.Frame(0);  // start
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.speedKmh);
+        driver->CarSpeedKm = c.speedKmh;
+        driver->WillReCalculate = true;
+        driver->EscapeDistance = 0;
+        driver->CalculateRoute();
+        const float straight = driver->RelativeWaypointPositionNew.z / engine::Magnitude(driver->RelativeWaypointPositionNew) -
+                               0.5f * driver->AISpeedFactor * std::fabs(driver->VelmoraSteer);
+        EXPECT_EQ(driver->IsBraking, c.braking);
+        EXPECT_NEAR(driver->VelmoraThrottle, straight * c.factor, 1e-5f);
+    }
+}
+
+TEST_F(DriverTest, FullSteeringLockCutsTheThrottleWhateverTheBrakingFlags) {
+    Track({{0, 0, 40}});
+    AiCar({0, 0, 0}, 0, [](Velmora_Racer_Pro_AI& d) { d.UseSteerSmoothing = false; });
+    world.Frame(0);
+    driver->SteerFactor = 1.6f;
+    driver->AISoftBraking = true;
+    driver->CalculateRoute();
+    EXPECT_FLOAT_EQ(driver->VelmoraThrottle, 0);
+    EXPECT_FALSE(driver->IsBraking);
+}
+
+TEST_F(DriverTest, OnceTheRaceIsOverEveryWaypointBrakesToWalkingPace) {
+    Track({{0, 0, 40}});
+    AiCar({0, 0, 0});
+    world.Frame(0);
+    game::MainVariables::raceFinished = true;
+    driver->CarSpeedKm = 30;
+    driver->CalculateRoute();
+    EXPECT_FLOAT_EQ(driver->SoftBrakeSpeed, 2);
+    EXPECT_FLOAT_EQ(driver->HardBrakeSpeed, 120);
+    EXPECT_TRUE(driver->IsBraking);
+    EXPECT_LT(driver->VelmoraThrottle, 0);
+}
+
+TEST_F(DriverTest, TheWaypointSwitchesInsideTheRandomBandAndWrapsAtTheEnd) {
+    Track({{0, 0, 30}, {0, 0, 60}});
+    GameObject* car = AiCar({0, 0, 0});
+    world.Frame(0);
+    std::vector<float> switchDistances;
+    for (float z = 0; z <= 25; z += 0.25f) {
+        car->transform().SetPosition({0, 0, z});
+        const int before = driver->currentWaypoint;
+        driver->CalculateRoute();
+        if (driver->currentWaypoint != before) {
+            switchDistances.push_back(30 - z);
+            break;
+        }
+    }
+    ASSERT_EQ(switchDistances.size(), 1u);
+    EXPECT_GE(switchDistances[0], 10 - 0.25f);
+    EXPECT_LE(switchDistances[0], 13);
+    EXPECT_EQ(driver->currentWaypoint, 1);
+    EXPECT_TRUE(driver->WillReCalculate);
+    car->transform().SetPosition({0, 0, 59});
+    driver->CalculateRoute();
+    EXPECT_EQ(driver->currentWaypoint, 0) << "laps the path without end";
+}
+
+TEST_F(DriverTest, ATargetBehindStartsReversingAndItEndsByDelayedInvokeOnceTheTargetIsAhead) {
+    Track({{0, 0, -20}, {0, 0, 100}});
+    GameObject* car = AiCar({0, 0, 0}, 0, [](Velmora_Racer_Pro_AI& d) { d.UseSteerSmoothing = false; });
+    world.Frame(0);
+    driver->VelmoraSteer = 0.3f;
+    driver->CalculateRoute();
+    EXPECT_TRUE(driver->AIReversing);
+    EXPECT_TRUE(driver->IsReversing);
+    EXPECT_TRUE(driver->isSteeringLocked);
+    EXPECT_FLOAT_EQ(driver->VelmoraSteer, 1) << "locked to the side it was steering";
+    EXPECT_FLOAT_EQ(driver->VelmoraThrottle, -1) << "full brake, which the car turns into reverse";
+    // Turned round: the target is ahead; the stop comes 0.1 s later.
+    car->transform().SetRotation(Euler(0, 180, 0));
+    driver->CalculateRoute();
+    EXPECT_TRUE(driver->AIReversing);
+    EXPECT_TRUE(driver->IsInvoking("stopReversing"));
+    Run(0.15f);
+    EXPECT_FALSE(driver->AIReversing);
+    EXPECT_FALSE(driver->IsReversing);
+    EXPECT_FALSE(driver->isSteeringLocked);
+}
+
+TEST_F(DriverTest, ReversingFromTheRightHalfLocksTheOtherWay) {
+    Track({{0, 0, -20}});
+    AiCar({0, 0, 0});
+    world.Frame(0);
+    driver->AICurrentRoadPosition = eAIRoadPosition::Right;
+    driver->ReverseTimeRoadPosition = eAIRoadPosition::Right;
+    driver->AIReversing = true;
+    driver->VelmoraSteer = 0.3f;
+    driver->WillReCalculate = false;
+    driver->CalculateRoute();
+    EXPECT_FLOAT_EQ(driver->VelmoraSteer, -1);
+}
+
+TEST_F(DriverTest, BlockedReversingDrivesForwardAtFullLockUntilTheTargetIsFarAhead) {
+    Track({{0, 0, -20}, {0, 0, 100}});
+    GameObject* car = AiCar({0, 0, 0});
+    world.Frame(0);
+    driver->ReverseLockedbyObstacle = true;
+    driver->VelmoraSteer = -0.2f;
+    driver->CalculateRoute();
+    EXPECT_FALSE(driver->AIReversing) << "no new reversing while blocked";
+    EXPECT_FLOAT_EQ(driver->VelmoraSteer, -1);
+    EXPECT_FLOAT_EQ(driver->VelmoraThrottle, 1);
+    driver->currentWaypoint = 1;
+    driver->WillReCalculate = true;
+    car->transform().SetPosition({0, 0, 50});
+    driver->CalculateRoute();
+    EXPECT_FALSE(driver->ReverseLockedbyObstacle) << "cleared with the target 50 m ahead";
+}
+
+TEST_F(DriverTest, SmoothingModesShapeTheSteering) {
+    Track({{3, 0, 40}});
+    AiCar({0, 0, 0});
+    world.Frame(0);
+    world.time.deltaTime = 0.02f;
+    // No escape offset: the target is the waypoint itself.
+    driver->WillReCalculate = false;
+    driver->EscapeDistance = 0;
+    const Vec3 r(3, 0, 40);
+    const float s = r.x / engine::Magnitude(r);
+    ASSERT_GT(s, 0);
+    ASSERT_LT(s, 0.25f);
+
+    // Small angles: scaled by dt x a gain in [10, 20] when not lerping.
+    driver->UseLerp = false;
+    driver->CalculateRoute();
+    EXPECT_GE(driver->VelmoraSteerFirst, s * 0.02f * 10 - 1e-6f);
+    EXPECT_LE(driver->VelmoraSteerFirst, s * 0.02f * 20 + 1e-6f);
+
+    // Lerping leaves small angles alone.
+    driver->UseLerp = true;
+    driver->CalculateRoute();
+    EXPECT_NEAR(driver->VelmoraSteerFirst, s, 1e-6f);
+
+    // Frame-rate bands without their data fail the step.
+    driver->SteerSmoothingReleaseCoef = 0.01f;
+    driver->SteerSmoothingMode = Velmora::eSteerSmoothingMode::FPSBased;
+    EXPECT_THROW(driver->CalculateRoute(), std::exception);
+    auto data = std::make_shared<Velmora::SmootingData>();
+    data->m_45_60FPS = std::make_shared<Velmora::SmoothingBase>();
+    data->m_45_60FPS->Min = data->m_45_60FPS->Max = 5;
+    driver->FPSBasedSmoothingdata = data;
+    manager->WorkingFPS = 60;
+    driver->CalculateRoute();
+    EXPECT_NEAR(driver->VelmoraSteerFirst, s * 0.02f * 5, 1e-6f);
+
+    // Basic: blends from the previous value, restarting at 0 when the side flips.
+    driver->SteerSmoothingMode = Velmora::eSteerSmoothingMode::Basic;
+    driver->VelmoraSteerFirst = -0.5f;
+    driver->CalculateRoute();
+    EXPECT_GE(driver->VelmoraSteerFirst, 0);
+    EXPECT_LE(driver->VelmoraSteerFirst, s);
+}
+
+// --- stuck check and recovery ---
+
+class RecoveryTest : public DriverFixture {
+protected:
+    GameObject* car = nullptr;
+    void SetUp() override {
+        DriverFixture::SetUp();
+        Track({{0, 0, 20}, {30, 0, 40}, {0, 0, 60}}, 90);
+        car = AiCar({10, 0, 0}, 0, [](Velmora_Racer_Pro_AI& d) { d.currentWaypoint = 2; });
+        manager->IsRaceStarted = true;
+        reg->IsRacerStarted = true;
+    }
+};
+
+TEST_F(RecoveryTest, ACarStandingMoreThanTwoSecondsIsPutBackOnTheWaypointItLastPassed) {
+    Run(1.9f);
+    EXPECT_NEAR(car->transform().position().x, 10, 1e-3f) << "not yet";
+    EXPECT_TRUE(controller->gear == 1);
+    Run(0.2f);
+    const Vec3 expected = Vec3(30, 0, 40) + Vec3(0.1f, 0.1f, 0);
+    EXPECT_NEAR(engine::Distance(car->transform().position(), expected), 0, 1e-3f);
+    EXPECT_NEAR(glm::dot(car->transform().forward(), Vec3(1, 0, 0)), 1, 1e-4f) << "facing along the waypoint";
+    EXPECT_NEAR(engine::Magnitude(BodyOf(car)->velocity()), 0, 1e-3f);
+    EXPECT_EQ(controller->gear, 2);
+    EXPECT_LT(driver->StuckResetTimer, 0.1f) << "the stuck timer started again from 0";
+    EXPECT_EQ(driver->currentLayerCache, "AI");
+    EXPECT_TRUE(driver->layerChangeStarted);
+    EXPECT_EQ(car->layer, kAiLayer) << "the root keeps its layer";
+    EXPECT_EQ(car->transform().Find("Body")->gameObject().layer, kIgnoreLayer);
+    EXPECT_EQ(car->transform().Find("_DistancePoint")->gameObject().layer, kIgnoreLayer);
+}
+
+TEST_F(RecoveryTest, ThePartsReturnToTheirLayerAfterSevenSeconds) {
+    Run(2.1f);
+    ASSERT_EQ(car->transform().Find("Body")->gameObject().layer, kIgnoreLayer);
+    // Driving again, so no second recovery.
+    BodyOf(car)->SetVelocity({10, 0, 0});
+    Run(6.8f);
+    EXPECT_EQ(car->transform().Find("Body")->gameObject().layer, kIgnoreLayer);
+    Run(0.3f);
+    EXPECT_EQ(car->transform().Find("Body")->gameObject().layer, kAiLayer);
+}
+
+TEST_F(RecoveryTest, ACarOutOfTheRacingIsNeverPutBack) {
+    struct Case {
+        const char* name;
+        bool started, finished, destroyed, raceOver;
+    } cases[] = {
+        {"not started", false, false, false, false},
+        {"finished", true, true, false, false},
+        {"destroyed", true, false, true, false},
+        {"race over", true, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reg->IsRacerStarted = c.started;
+        reg->IsRacerFinished = c.finished;
+        reg->IsRacerDestroyed = c.destroyed;
+        game::MainVariables::raceFinished = c.raceOver;
+        car->transform().SetPosition({10, 0, 0});
+        BodyOf(car)->SetVelocity(Vec3(0));
+        Run(3);
+        EXPECT_NEAR(car->transform().position().x, 10, 1e-3f);
+        EXPECT_FALSE(driver->layerChangeStarted);
+    }
+}
+
+TEST_F(RecoveryTest, AtTheFirstWaypointTheCarGoesBackToItAndTheTargetFormPutsItInNeutral) {
+    world.Frame(0);
+    driver->currentWaypoint = 0;
+    driver->RecoverCar();
+    EXPECT_NEAR(engine::Distance(car->transform().position(), Vec3(0.1f, 0.1f, 20)), 0, 1e-3f);
+
+    GameObject* spot = world.CreateGameObject("Spot");
+    spot->transform().SetPosition({5, 0, 5});
+    controller->drives.clear();
+    driver->IsReversing = true;
+    driver->RecoverCar(&spot->transform());
+    EXPECT_NEAR(engine::Distance(car->transform().position(), Vec3(5.1f, 0.1f, 5)), 0, 1e-3f);
+    EXPECT_EQ(controller->gear, 1);
+    ASSERT_EQ(controller->drives.size(), 1u);
+    EXPECT_TRUE(controller->drives[0].handbrake);
+    EXPECT_TRUE(controller->previouslyReversed);
+    EXPECT_FALSE(driver->IsReversing);
+}
+
+}  // namespace
+}  // namespace ai_test
