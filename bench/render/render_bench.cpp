@@ -193,7 +193,8 @@ int main(int argc, char** argv) {
     std::vector<double> sorted = frameMs;
     std::sort(sorted.begin(), sorted.end());
     const double mean = std::accumulate(frameMs.begin(), frameMs.end(), 0.0) / frameMs.size();
-    std::printf("scene: %d triangles, 50 Batch2D elements, 1280x720, %zu frames measured\n", triangles, frameMs.size());
+    std::printf("scene: %d triangles, %d Batch2D elements, 1280x720, %zu frames measured\n", triangles, baseline ? 0 : 50,
+                frameMs.size());
     std::printf("frame_ms_mean %.2f\nframe_ms_median %.2f\nframe_ms_p95 %.2f\nfps_mean %.1f\n", mean,
                 sorted[sorted.size() / 2], sorted[sorted.size() * 95 / 100], 1000.0 / mean);
     std::printf("draw_calls %d\n", renderer.stats().drawCalls);
