@@ -29,7 +29,10 @@ void BM_Gravel(benchmark::State& st) { Run(st, [] { return t::Gravel(); }); }
 void BM_Dirt(benchmark::State& st) { Run(st, [] { return t::Dirt(); }); }
 void BM_Kerb(benchmark::State& st) { Run(st, [] { return t::Kerb(); }); }
 void BM_Checker(benchmark::State& st) { Run(st, [] { return t::Checker(); }); }
-void BM_StartGrid(benchmark::State& st) { Run(st, [] { return t::StartGrid(); }); }
+void BM_StartGrid(benchmark::State& st) {
+    const content::TextureData asphalt = t::Asphalt();
+    Run(st, [&] { return t::StartGrid(asphalt); });
+}
 void BM_ArrowPanel(benchmark::State& st) { Run(st, [] { return t::ArrowPanel(); }); }
 size_t AllUi() {
     size_t n = t::SteeringWheel().pixels.size() + t::PedalThrottle().pixels.size() + t::PedalBrake().pixels.size() +
@@ -42,7 +45,7 @@ size_t AllUi() {
 size_t AllGround() {
     return t::Asphalt().pixels.size() + t::Grass().pixels.size() + t::Sand().pixels.size() + t::Snow().pixels.size() +
            t::Gravel().pixels.size() + t::Dirt().pixels.size() + t::Kerb().pixels.size() + t::Checker().pixels.size() +
-           t::StartGrid().pixels.size() + t::ArrowPanel().pixels.size();
+           t::StartGrid(t::Asphalt()).pixels.size() + t::ArrowPanel().pixels.size();
 }
 size_t AllSoundEffects() {
     return s::Click().size() + s::CountdownBeat().size() + s::StartHorn().size() + s::CheckpointChime().size() +

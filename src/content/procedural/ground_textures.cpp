@@ -197,11 +197,12 @@ TextureData Checker(int size) {
     });
 }
 
-TextureData StartGrid(int size) {
+TextureData StartGrid(const TextureData& asphalt) {
     const Rgb paint = Hex(0xF0EFE8);
-    AsphaltLayers layers(size);
-    return Generate(size, size, true, true, [&](float u, float v, int x, int y) {
-        Rgb c = AsphaltAt(layers, x, y, size);
+    const int size = asphalt.width;
+    return Generate(size, asphalt.height, true, true, [&](float u, float v, int x, int y) {
+        const uint8_t* a = asphalt.At(x, y);
+        Rgb c{a[0] / 255.0f, a[1] / 255.0f, a[2] / 255.0f};
         // A grid box bracket: a line across the front and short legs down both sides,
         // in the middle of the tile so the edges stay asphalt and the tile repeats.
         float line = 0.03f;

@@ -23,8 +23,8 @@ TextureData Dirt(int size = 256);
 TextureData Kerb(int width = 256, int height = 64);
 /// Black and white squares, 8 across (finish line).
 TextureData Checker(int size = 256);
-/// Asphalt with the white bracket of one grid box and a painted stripe.
-TextureData StartGrid(int size = 256);
+/// The white bracket of one grid box painted on `asphalt` (a tiling square texture).
+TextureData StartGrid(const TextureData& asphalt);
 /// Yellow chevrons on black pointing right (+x); scroll its texture offset in x.
 TextureData ArrowPanel(int width = 256, int height = 128);
 

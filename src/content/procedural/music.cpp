@@ -223,8 +223,8 @@ using NoteCache = std::map<std::tuple<int, int, int>, std::vector<float>>;
 std::vector<float> RenderMix(const std::vector<Note>& notes, int beats, float bpm, NoteCache& cache) {
     const double samplesPerBeat = kRate * 60.0 / bpm;
     const size_t length = static_cast<size_t>(std::llround(beats * samplesPerBeat));
-    std::vector<float> buses[3] = {std::vector<float>(length, 0.0f), std::vector<float>(length, 0.0f),
-                                   std::vector<float>(length, 0.0f)};
+    // Buses are only made when an instrument plays on them (these are the big buffers).
+    std::vector<float> buses[3];
     bool hasLead = false, hasRoom = false;
     for (const Note& n : notes) {
         int on = static_cast<int>(std::lround(n.beats * samplesPerBeat));
@@ -233,15 +233,23 @@ std::vector<float> RenderMix(const std::vector<Note>& notes, int beats, float bp
         if (it == cache.end()) it = cache.emplace(key, RenderNote(n.instrument, n.midi, on)).first;
         int64_t at = static_cast<int64_t>(std::llround(n.beat * samplesPerBeat));
         Mix m = MixOf(n.instrument);
-        AddWrapped(buses[static_cast<int>(m.bus)], it->second, at, m.level * n.velocity);
+        std::vector<float>& bus = buses[static_cast<int>(m.bus)];
+        if (bus.empty()) bus.assign(length, 0.0f);
+        AddWrapped(bus, it->second, at, m.level * n.velocity);
         hasLead |= m.bus == Bus::Lead;
         hasRoom |= m.bus == Bus::Room;
     }
     std::vector<float>& out = buses[0];
-    const std::vector<float>& roomBus = buses[1];
-    const std::vector<float>& lead = buses[2];
-    for (size_t i = 0; i < length; ++i) out[i] += roomBus[i] + lead[i];
+    if (out.empty()) out.assign(length, 0.0f);
+    if (hasRoom)
+        for (size_t i = 0; i < length; ++i) out[i] += buses[1][i];
+    if (hasLead)
+        for (size_t i = 0; i < length; ++i) out[i] += buses[2][i];
     if (!hasLead && !hasRoom) return std::move(out);
+    static const std::vector<float> kNone;
+    auto at = [&](const std::vector<float>& bus, size_t j) { return bus.empty() ? 0.0f : bus[j]; };
+    const std::vector<float>& roomBus = hasRoom ? buses[1] : kNone;
+    const std::vector<float>& lead = hasLead ? buses[2] : kNone;
     // Dotted-eighth echo on the lead, then a room over the room bus, the lead and the
     // echoes. Both run over the loop with its own last `warmup` samples in front, so
     // the state at the loop point is what the loop's end leaves behind.
@@ -251,7 +259,7 @@ std::vector<float> RenderMix(const std::vector<Note>& notes, int beats, float bp
     std::vector<float> echo(hasLead ? ext : 0), send(ext);
     for (size_t i = 0, j = length - warmup; i < ext; ++i, j = j + 1 == length ? 0 : j + 1) {
         if (hasLead) echo[i] = lead[j] * kLeadEcho;
-        send[i] = roomBus[j] * kRoomSend + lead[j] * kLeadSend;
+        send[i] = at(roomBus, j) * kRoomSend + at(lead, j) * kLeadSend;
     }
     if (hasLead) {
         FeedbackComb(echo, echoDelay, 0.38f);  // the echo heard at i is echo[i - echoDelay]

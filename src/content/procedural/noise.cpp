@@ -182,21 +182,38 @@ std::vector<Cell> CellularField(int w, int h, int period, uint32_t seed) {
             fx[i] = (hsh & 0xFFFFu) / 65536.0f;
             fy[i] = (hsh >> 16) / 65536.0f;
         }
+    // Wrapped neighbour cells of every column and row, once.
+    struct Near {
+        int cell[3];     // unwrapped cell coordinate of the neighbours -1, 0, +1
+        int wrapped[3];  // the same, wrapped into the table
+        float pos;       // texel centre in cells
+    };
+    auto axis = [&](int texels) {
+        std::vector<Near> v(texels);
+        for (int t = 0; t < texels; ++t) {
+            v[t].pos = (t + 0.5f) / texels * period;
+            int base = static_cast<int>(std::floor(v[t].pos));
+            for (int k = 0; k < 3; ++k) {
+                v[t].cell[k] = base + k - 1;
+                v[t].wrapped[k] = Wrap(base + k - 1, period);
+            }
+        }
+        return v;
+    };
+    const std::vector<Near> cols = axis(w), rows = axis(h);
     std::vector<Cell> out(size_t(w) * h);
     for (int ty = 0; ty < h; ++ty) {
-        float y = (ty + 0.5f) / h * period;
-        int yi = static_cast<int>(std::floor(y));
+        const Near& r = rows[ty];
         for (int tx = 0; tx < w; ++tx) {
-            float x = (tx + 0.5f) / w * period;
-            int xi = static_cast<int>(std::floor(x));
+            const Near& c = cols[tx];
             float d1 = 1e9f, d2 = 1e9f;
             uint32_t id = 0;
-            for (int oy = -1; oy <= 1; ++oy) {
-                int cy = yi + oy, wy = Wrap(cy, period);
-                for (int ox = -1; ox <= 1; ++ox) {
-                    int cx = xi + ox;
-                    size_t i = size_t(wy) * period + Wrap(cx, period);
-                    float ddx = cx + fx[i] - x, ddy = cy + fy[i] - y;
+            for (int oy = 0; oy < 3; ++oy) {
+                const size_t rowBase = size_t(r.wrapped[oy]) * period;
+                const float ry = r.cell[oy] - r.pos;
+                for (int ox = 0; ox < 3; ++ox) {
+                    size_t i = rowBase + c.wrapped[ox];
+                    float ddx = c.cell[ox] + fx[i] - c.pos, ddy = ry + fy[i];
                     float d = ddx * ddx + ddy * ddy;
                     if (d < d1) {
                         d2 = d1;

@@ -42,7 +42,7 @@ struct Registry {
         tex("dirt", [] { return t::Dirt(); });
         tex("kerb", [] { return t::Kerb(); });
         tex("checker", [] { return t::Checker(); });
-        tex("start_grid", [] { return t::StartGrid(); });
+        tex("start_grid", [] { return t::StartGrid(ProceduralAssets::Texture("asphalt")); });
         tex("arrow_panel", [] { return t::ArrowPanel(); });
         tex("ui_steering_wheel", [] { return t::SteeringWheel(); });
         tex("ui_pedal_throttle", [] { return t::PedalThrottle(); });
