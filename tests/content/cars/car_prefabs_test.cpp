@@ -43,8 +43,12 @@ TEST(CarModelTest, BodiesAndWheelsFaceOutwardAndDifferByStyle) {
         // Heights differ between the styles: the supercar is the lowest.
         float top = 0;
         for (auto& p : body.vertices) top = std::max(top, p.y);
-        if (style == BodyStyle::Supercar) EXPECT_LT(top, 1.25f);
-        if (style == BodyStyle::Hatchback) EXPECT_GT(top, 1.35f);
+        if (style == BodyStyle::Supercar) {
+            EXPECT_LT(top, 1.25f);
+        }
+        if (style == BodyStyle::Hatchback) {
+            EXPECT_GT(top, 1.35f);
+        }
         triangleCounts.insert(static_cast<int>(body.triangles.size()));
     }
     EXPECT_GE(triangleCounts.size(), 3u);

@@ -1,0 +1,46 @@
+#pragma once
+// The game's cars as prefabs: the player's cars 1-3 and the computer cars'
+// liveries. A prefab builds the drivable car from its set-up file
+// (assets/cars/<setup>.json), dresses it with its body, wheels and brake
+// lights, and adds the children the race relies on:
+//   _DistancePoint   at the nose (progress is measured here)
+//   _ReversePoint    at the tail (reverse sensor)
+//   _CameraTarget    what the race camera follows
+//   _CameraLocations mounted views: Bonnet, Cockpit, and the Rear view marker
+//   _RacerTag        Name and Place 3D text above the car
+// The race components (tracker, drivers, input adapters) are added by the
+// scene that races the car.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "content/cars/car_model.hpp"
+#include "engine/core/prefab.hpp"
+
+namespace engine {
+class GameObject;
+}
+
+namespace content {
+
+struct CarPrefabSpec {
+    std::string name;   ///< object name, e.g. "Car1"
+    std::string setup;  ///< set-up file under assets/cars, without ".json"
+    CarLook look;
+    bool player = false;  ///< tagged "Player"
+};
+
+/// The player's cars 1, 2 and 3 (index 0..2).
+const std::vector<CarPrefabSpec>& PlayerCarSpecs();
+/// The computer cars' liveries (at least four).
+const std::vector<CarPrefabSpec>& ComputerCarSpecs();
+
+/// Extra set-up a scene gives every copy (race components, layers); runs inside the build.
+using CarDecorator = std::function<void(engine::GameObject& car, const CarPrefabSpec& spec)>;
+
+engine::PrefabRef MakeCarPrefab(const CarPrefabSpec& spec, CarDecorator decorate = {});
+/// Builds one car at the origin now (inside the caller's build scope, if any).
+engine::GameObject* BuildCar(engine::World& world, const CarPrefabSpec& spec);
+
+}  // namespace content
