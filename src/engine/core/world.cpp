@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <exception>
 
 #include "engine/core/log.hpp"
@@ -392,7 +393,17 @@ void World::Frame(double realDeltaSeconds) {
     t.timeSinceLevelLoad = t.time - t.levelLoadTime;
     const double frameTime = t.time;
 
+    using Clock = std::chrono::steady_clock;
+    PhaseTimes& pt = phaseTimes;
+    auto mark = Clock::now();
+    auto lap = [&](double& into) {
+        auto now = Clock::now();
+        into += std::chrono::duration<double>(now - mark).count();
+        mark = now;
+    };
+
     RunStarts();
+    lap(pt.starts);
 
     while (t.fixedTime + t.fixedDeltaTime <= frameTime + kTimeEpsilon) {
         t.fixedTime += t.fixedDeltaTime;
@@ -400,28 +411,38 @@ void World::Frame(double realDeltaSeconds) {
         t.deltaTime = t.fixedDeltaTime;
         t.inFixedTimeStep = true;
         ForEachActive([&](Component& c) { Guarded(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
+        lap(pt.fixedUpdate);
         for (auto& s : subsystems_) s->FixedStep(*this, t.fixedDeltaTime);
+        lap(pt.fixedStep);
         t.inFixedTimeStep = false;
         t.fixedStepCount++;
         RunStarts();
+        lap(pt.starts);
     }
     t.time = frameTime;
     t.deltaTime = dt;
 
     RunStarts();
+    lap(pt.starts);
     ForEachActive([&](Component& c) { Guarded(c, "Update", [&] { c.Update(); }); });
+    lap(pt.update);
     RunInvokes();
+    lap(pt.invokes);
     ForEachActive([&](Component& c) { Guarded(c, "LateUpdate", [&] { c.LateUpdate(); }); });
+    lap(pt.lateUpdate);
     for (auto& s : subsystems_) s->Render(*this);
+    lap(pt.render);
     for (auto& s : subsystems_) s->BeginGui(*this);
     ForEachActive([&](Component& c) { Guarded(c, "OnGUI", [&] { c.OnGUI(); }); });
     for (auto& s : subsystems_) s->EndGui(*this);
+    lap(pt.gui);
 
     DrainDestroyQueue();
     CompactComponents();
     if (pendingScene_ >= 0) DoLoadScene(pendingScene_);
     Prefs::FlushIfDirty();
     for (auto& s : subsystems_) s->FrameEnd(*this);
+    lap(pt.frameEnd);
 }
 
 void World::SetApplicationPaused(bool paused) {

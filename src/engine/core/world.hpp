@@ -110,6 +110,16 @@ public:
 
     // --- time and frames ---
     TimeState time;
+    /// Wall-clock seconds spent in each phase since the world was made (or Reset).
+    struct PhaseTimes {
+        double starts = 0, fixedUpdate = 0, fixedStep = 0, update = 0, invokes = 0, lateUpdate = 0,
+               render = 0, gui = 0, frameEnd = 0;
+        double Total() const {
+            return starts + fixedUpdate + fixedStep + update + invokes + lateUpdate + render + gui + frameEnd;
+        }
+        void Reset() { *this = PhaseTimes{}; }
+    };
+    PhaseTimes phaseTimes;
     /// Runs one frame of `realDeltaSeconds` real time.
     void Frame(double realDeltaSeconds);
     /// True while fixed steps or physics callbacks run (creating bodies is queued by physics).
