@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "carvex/car_controller.hpp"
@@ -53,7 +54,7 @@ void CarDynamics::FindParts() {
     wheels_.clear();
     wheelRefs_.clear();
     for (engine::Transform* child : transform().children())
-        if (Wheel* w = child->gameObject().GetComponent<Wheel>()) {
+        if (Wheel* w = child->gameObject().GetComponent<Wheel>(); w && wheels_.size() < kMaxWheels) {
             wheels_.push_back(w);
             wheelRefs_.emplace_back(w);
         }
@@ -74,8 +75,14 @@ int CarDynamics::GroundedWheelCount() const {
 }
 
 CarController* CarDynamics::activeController() const {
-    for (CarController* c : GetComponents<CarController>())
-        if (c->isActiveAndEnabled()) return c;
+    const size_t count = gameObject().components().size();
+    if (count != componentCount_) {
+        componentCount_ = count;
+        controllers_.clear();
+        for (CarController* c : GetComponents<CarController>()) controllers_.emplace_back(c);
+    }
+    for (auto& ref : controllers_)
+        if (CarController* c = ref.Get(); c && c->isActiveAndEnabled()) return c;
     return nullptr;
 }
 
@@ -139,14 +146,34 @@ void CarDynamics::FixedUpdate() {
         float springForce = 0;
     };
     const size_t n = wheels_.size();
-    std::vector<Sensed> sensed(n);
+    std::array<Sensed, kMaxWheels> sensed{};
+    // All wheels in one query when their reaches agree (they do on our cars).
+    std::array<Vec3, kMaxWheels> mounts{};
+    std::array<engine::RaycastHit, kMaxWheels> hits{};
+    bool hitFound[kMaxWheels] = {};
+    bool sameReach = true;
+    for (size_t i = 0; i < n; ++i) {
+        mounts[i] = pos + q * wheels_[i]->mountPoint;
+        const AxleDef& a = wheels_[i]->axle;
+        const AxleDef& a0 = wheels_[0]->axle;
+        sameReach = sameReach && a.suspensionTravel + a.wheelRadius == a0.suspensionTravel + a0.wheelRadius;
+    }
+    if (n > 0 && sameReach) {
+        physics.RaycastBatch(mounts.data(), static_cast<int>(n), -up,
+                             wheels_[0]->axle.suspensionTravel + wheels_[0]->axle.wheelRadius, mask, rb, hits.data(),
+                             hitFound);
+    } else {
+        for (size_t i = 0; i < n; ++i)
+            hitFound[i] = physics.Raycast(mounts[i], -up, hits[i], wheels_[i]->axle.suspensionTravel + wheels_[i]->axle.wheelRadius,
+                                          mask, engine::QueryTriggerInteraction::Ignore, rb);
+    }
     for (size_t i = 0; i < n; ++i) {
         Wheel& wh = *wheels_[i];
         const AxleDef& a = wh.axle;
-        const Vec3 mount = pos + q * wh.mountPoint;
+        const Vec3 mount = mounts[i];
         const float reach = a.suspensionTravel + a.wheelRadius;
-        engine::RaycastHit hit;
-        const bool found = physics.Raycast(mount, -up, hit, reach, mask, engine::QueryTriggerInteraction::Ignore, rb);
+        const engine::RaycastHit& hit = hits[i];
+        const bool found = hitFound[i];
         wh.grounded_ = found;
         if (found) {
             wh.compression_ = reach - hit.distance;
@@ -215,7 +242,9 @@ void CarDynamics::FixedUpdate() {
     // --- tyres: forces from the state at the start of the step ---
     const TyreDef& tyre = def.tyre;
     const float share = grounded > 0 ? 1.0f / static_cast<float>(grounded) : 1.0f;
-    std::vector<btVector3> impulses(n, btVector3(0, 0, 0)), points(n, btVector3(0, 0, 0));
+    std::array<btVector3, kMaxWheels> impulses, points;
+    impulses.fill(btVector3(0, 0, 0));
+    points.fill(btVector3(0, 0, 0));
     for (size_t i = 0; i < n; ++i) {
         Wheel& wh = *wheels_[i];
         const AxleDef& a = wh.axle;

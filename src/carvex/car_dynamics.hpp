@@ -43,6 +43,8 @@ public:
     float skidFullSlip = 10.0f;
 
     // --- reads ---
+    /// Most wheels a car may have.
+    static constexpr size_t kMaxWheels = 8;
     /// Wheels in the order FL, FR, RL, RR.
     const std::vector<Wheel*>& wheels() const { return wheels_; }
     bool AllWheelsGrounded() const;
@@ -64,6 +66,9 @@ private:
     engine::Ref<Drivetrain> drivetrain_;
     std::vector<Wheel*> wheels_;  // children of this object; refreshed when one goes
     std::vector<engine::Ref<Wheel>> wheelRefs_;
+    // Controllers on this object, looked up again when its components change.
+    mutable std::vector<engine::Ref<CarController>> controllers_;
+    mutable size_t componentCount_ = 0;
     int lastRequestFrame_ = -1;
     double lastRequestTime_ = 0.0;
     float speed_ = 0.0f;

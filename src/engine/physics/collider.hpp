@@ -55,6 +55,8 @@ public:
 
     /// The rigid body this collider belongs to, or nullptr when it is static.
     Rigidbody* attachedRigidbody() const;
+    /// True while physics has it as part of a rigid body (false for static colliders and triggers).
+    bool isPartOfBody() const { return childIndex_ >= 0; }
     /// Rebuilds the physics object after a field changed.
     void Refresh();
     /// World-space axis-aligned bounds (from the physics object; zero size before it exists).

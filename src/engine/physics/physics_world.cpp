@@ -10,6 +10,7 @@
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionShapes/btTriangleCallback.h>
 
 #include <algorithm>
 #include <cassert>
@@ -945,7 +946,8 @@ RaycastHit MakeHit(Collider* c, const Vec3& point, const Vec3& normal, float dis
     h.normal = Normalized(normal);
     h.distance = distance;
     h.collider = c;
-    h.rigidbody = c->attachedRigidbody();
+    // The body the physics object belongs to (no walk up the hierarchy).
+    h.rigidbody = c->isPartOfBody() ? c->attachedRigidbody() : nullptr;
     h.transform = h.rigidbody ? &h.rigidbody->transform() : &c->transform();
     return h;
 }
@@ -1029,6 +1031,114 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit
     if (cb.hits.empty()) return false;
     hit = cb.hits.front();
     return true;
+}
+
+void PhysicsWorld::RaycastBatch(const Vec3* origins, int count, const Vec3& direction, float maxDistance,
+                                uint32_t layerMask, const Rigidbody* ignore, RaycastHit* hits, bool* found) {
+    Flush();
+    for (int i = 0; i < count; ++i) found[i] = false;
+    const Vec3 d = Normalized(direction);
+    if (count <= 0 || d == Vec3(0) || !(maxDistance > 0.0f)) return;
+    const float length = std::min(maxDistance, 1e6f);
+    const btCollisionObject* ignoreObject = nullptr;
+    if (ignore)
+        if (Record* r = impl_->Get(ignore->bodyId_)) ignoreObject = r->object.get();
+    const QueryFilter filter{impl_.get(), layerMask, false, ignoreObject};
+
+    // Everything whose bounds meet the box around all the rays.
+    btVector3 lo = ToBt(origins[0]), hi = lo;
+    for (int i = 0; i < count; ++i) {
+        lo.setMin(ToBt(origins[i]));
+        hi.setMax(ToBt(origins[i]));
+        lo.setMin(ToBt(origins[i] + d * length));
+        hi.setMax(ToBt(origins[i] + d * length));
+    }
+    struct Candidates final : btBroadphaseAabbCallback {
+        std::vector<const btCollisionObject*> list;
+        bool process(const btBroadphaseProxy* proxy) override {
+            list.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            return true;
+        }
+    } candidates;
+    impl_->broadphase->aabbTest(lo, hi, candidates);
+    std::vector<float> best(static_cast<size_t>(count), 2.0f);  // hit fraction per ray
+
+    for (const btCollisionObject* o : candidates.list) {
+        if (!AcceptObject(filter, o)) continue;
+        const btCollisionShape* shape = o->getCollisionShape();
+        if (shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+            Collider* c = AcceptCollider(filter, o, -1);
+            if (!c) continue;
+            // The rays in the mesh's frame; one walk of its tree for all of them.
+            const btTransform inv = o->getWorldTransform().inverse();
+            struct Rays final : btTriangleCallback {
+                std::vector<btVector3> from, to;
+                std::vector<float>* best = nullptr;
+                std::vector<btVector3> normal;
+                void processTriangle(btVector3* tri, int, int) override {
+                    const btVector3 e1 = tri[1] - tri[0], e2 = tri[2] - tri[0];
+                    const btVector3 n = e1.cross(e2);
+                    for (size_t k = 0; k < from.size(); ++k) {
+                        // Moller-Trumbore, both faces.
+                        const btVector3 dir = to[k] - from[k];
+                        const btVector3 p = dir.cross(e2);
+                        const btScalar det = e1.dot(p);
+                        if (std::fabs(det) < 1e-12f) continue;
+                        const btScalar invDet = 1.0f / det;
+                        const btVector3 s = from[k] - tri[0];
+                        const btScalar u = s.dot(p) * invDet;
+                        if (u < 0 || u > 1) continue;
+                        const btVector3 q = s.cross(e1);
+                        const btScalar v = dir.dot(q) * invDet;
+                        if (v < 0 || u + v > 1) continue;
+                        const btScalar t = e2.dot(q) * invDet;
+                        if (t < 0 || t > 1 || t >= (*best)[k]) continue;
+                        (*best)[k] = t;
+                        normal[k] = n.dot(dir) > 0 ? -n : n;  // facing the ray's start
+                    }
+                }
+            } rays;
+            rays.best = &best;
+            rays.normal.assign(static_cast<size_t>(count), btVector3(0, 1, 0));
+            btVector3 llo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), lhi = -llo;
+            for (int i = 0; i < count; ++i) {
+                rays.from.push_back(inv * ToBt(origins[i]));
+                rays.to.push_back(inv * ToBt(origins[i] + d * length));
+                llo.setMin(rays.from.back());
+                llo.setMin(rays.to.back());
+                lhi.setMax(rays.from.back());
+                lhi.setMax(rays.to.back());
+            }
+            const std::vector<float> before = best;
+            static_cast<const btConcaveShape*>(shape)->processAllTriangles(&rays, llo, lhi);
+            for (int i = 0; i < count; ++i) {
+                if (best[static_cast<size_t>(i)] >= before[static_cast<size_t>(i)]) continue;
+                const float t = best[static_cast<size_t>(i)];
+                const btVector3 n = o->getWorldTransform().getBasis() * rays.normal[static_cast<size_t>(i)];
+                hits[i] = MakeHit(c, origins[i] + d * (t * length), ToVec3(n), t * length);
+                found[i] = true;
+            }
+            continue;
+        }
+        // Anything else: one exact test per ray on this object alone.
+        for (int i = 0; i < count; ++i) {
+            RayCollector cb;
+            cb.filter = filter;
+            cb.from = origins[i];
+            cb.to = origins[i] + d * length;
+            cb.length = length;
+            cb.m_closestHitFraction = std::min(1.0f, best[static_cast<size_t>(i)]);
+            btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), ToBt(cb.from)),
+                                            btTransform(btQuaternion::getIdentity(), ToBt(cb.to)),
+                                            const_cast<btCollisionObject*>(o), shape, o->getWorldTransform(), cb);
+            if (cb.hits.empty()) continue;
+            const float t = cb.hits.front().distance / length;
+            if (t >= best[static_cast<size_t>(i)]) continue;
+            best[static_cast<size_t>(i)] = t;
+            hits[i] = cb.hits.front();
+            found[i] = true;
+        }
+    }
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,

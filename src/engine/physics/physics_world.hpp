@@ -67,6 +67,11 @@ public:
     /// Closest hit along the ray within `maxDistance`. `ignore` skips one body (a car's own chassis).
     bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
                  uint32_t layerMask, QueryTriggerInteraction triggers, const Rigidbody* ignore = nullptr);
+    /// `count` parallel rays (a car's wheels): the same answers as `count` calls
+    /// of Raycast, for the price of one broadphase query and one walk of each
+    /// triangle mesh under them. `found[i]` tells whether ray i hit.
+    void RaycastBatch(const Vec3* origins, int count, const Vec3& direction, float maxDistance,
+                      uint32_t layerMask, const Rigidbody* ignore, RaycastHit* hits, bool* found);
     /// Every hit, nearest first.
     std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
                                        uint32_t layerMask, QueryTriggerInteraction triggers);

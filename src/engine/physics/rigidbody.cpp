@@ -14,8 +14,13 @@ namespace engine {
 
 Rigidbody::~Rigidbody() = default;
 
+PhysicsWorld* Rigidbody::physics() const {
+    if (!physics_) physics_ = world().FindSubsystem<PhysicsWorld>();
+    return physics_;
+}
+
 btRigidBody* Rigidbody::bulletBody() const {
-    PhysicsWorld* physics = world().FindSubsystem<PhysicsWorld>();
+    PhysicsWorld* physics = this->physics();
     if (!physics) return nullptr;
     if (bodyId_ < 0 && isActiveAndEnabled()) physics->Flush();
     return physics->BulletBodyOf(*this);
@@ -54,7 +59,7 @@ void Rigidbody::ApplySettings() {
         b->getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
         btVector3 ext = (hi - lo) * 0.5f;
         const float smallest = std::max(0.01f, std::min({ext.x(), ext.y(), ext.z()}));
-        b->setCcdMotionThreshold(smallest * 0.5f);
+        b->setCcdMotionThreshold(smallest);  // less than half its thinnest size a step cannot tunnel
         b->setCcdSweptSphereRadius(smallest * 0.8f);
     } else {
         b->setCcdMotionThreshold(0);

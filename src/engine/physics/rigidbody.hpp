@@ -124,6 +124,8 @@ public:
 private:
     friend class PhysicsWorld;
     void ApplySettings();
+    PhysicsWorld* physics() const;
+    mutable PhysicsWorld* physics_ = nullptr;  // the world's physics, found once
     int32_t bodyId_ = -1;
     Vec3 centerOfMass_{0};
     bool customCenterOfMass_ = false;

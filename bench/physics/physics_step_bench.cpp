@@ -1,0 +1,122 @@
+// Cost of one fixed physics step of a race: eight cars (32 wheel rays, the
+// cars' dynamics, the Bullet step) on a 1.5 km ribbon of track triangles.
+//
+//   bench_physics --benchmark_filter=Driving   cars lapping the ribbon
+//   bench_physics --benchmark_filter=Pushing   cars pressed against a wall and each other
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "carvex/car_controller.hpp"
+#include "carvex/car_factory.hpp"
+#include "carvex/test_pad.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/world.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/rigidbody.hpp"
+
+namespace {
+
+using namespace engine;
+using namespace Carvex;
+
+constexpr float kRadius = 240.0f;  // 2 pi r = 1.5 km
+constexpr float kHalfWidth = 7.0f;
+constexpr int kSegments = 750;  // 2 m long
+constexpr int kAcross = 5;      // vertices across: 3.5 m wide cells, 6000 triangles
+constexpr int kCars = 8;
+
+/// A closed ribbon: a ring of road with gentle rises, cells about 2 m x 3.5 m.
+int BuildRibbon(World& world) {
+    GameObject* road = world.CreateGameObject("Road");
+    auto* mesh = road->AddComponent<MeshCollider>();
+    for (int i = 0; i < kSegments; ++i) {
+        const float a = 2.0f * kPi * static_cast<float>(i) / kSegments;
+        const float h = 1.5f * std::sin(3.0f * a);
+        const Vec3 out{std::cos(a), 0, std::sin(a)};
+        for (int k = 0; k < kAcross; ++k) {
+            const float across = -kHalfWidth + 2.0f * kHalfWidth * static_cast<float>(k) / (kAcross - 1);
+            mesh->vertices.push_back(out * (kRadius + across) + Vec3(0, h, 0));
+        }
+    }
+    for (int i = 0; i < kSegments; ++i) {
+        const uint32_t a = static_cast<uint32_t>(i * kAcross), b = static_cast<uint32_t>(((i + 1) % kSegments) * kAcross);
+        for (uint32_t k = 0; k + 1 < kAcross; ++k)
+            mesh->triangles.insert(mesh->triangles.end(), {a + k, b + k, b + k + 1, a + k, b + k + 1, a + k + 1});
+    }
+    mesh->Refresh();
+    return static_cast<int>(mesh->triangles.size() / 3);
+}
+
+/// Steers a car round the ring at a steady part throttle.
+void DriveRound(GameObject* car, float lane) {
+    auto* driver = car->AddComponent<ScriptedDriver>();
+    auto* controller = car->GetComponent<CarController>();
+    controller->SetInputProvider(driver);
+    Transform* t = &car->transform();
+    driver->script = [t, lane](DriverInput& in) {
+        const Vec3 p = t->position();
+        const float angle = std::atan2(p.z, p.x) + 15.0f / kRadius;
+        const Vec3 target{(kRadius + lane) * std::cos(angle), p.y, (kRadius + lane) * std::sin(angle)};
+        const Vec3 local = glm::inverse(t->rotation()) * (target - p);
+        in.steer = Clamp(std::atan2(local.x, local.z) * 3.0f, -1.0f, 1.0f);
+        in.throttle = 0.6f;
+        if (in.targetGear == kNeutralGear) in.targetGear = kFirstGear;
+    };
+}
+
+/// One frame of exactly one fixed step.
+void Step(World& world) { world.Frame(world.time.fixedDeltaTime / world.time.timeScale); }
+
+void BM_PhysicsStep_EightCarsDriving(benchmark::State& state) {
+    Log::SetQuiet(true);
+    World world;
+    world.time.timeScale = 1.5f;
+    const int triangles = BuildRibbon(world);
+    const CarDef def = LoadCarDef("ai_car");
+    for (int i = 0; i < kCars; ++i) {
+        // Two by two on the grid, facing round the ring (counter-clockwise seen from above).
+        const float a = -0.02f * static_cast<float>(i / 2);
+        const float lane = i % 2 == 0 ? -3.0f : 3.0f;
+        const Vec3 p{(kRadius + lane) * std::cos(a), 2.0f, (kRadius + lane) * std::sin(a)};
+        const Quat q = LookRotation({-std::sin(a), 0, std::cos(a)});
+        DriveRound(CreateCar(world, def, p, q), lane);
+    }
+    for (int f = 0; f < 150; ++f) Step(world);  // settle and get going
+    for (auto _ : state) Step(world);
+    state.counters["triangles"] = triangles;
+    state.counters["cars"] = kCars;
+    state.counters["steps/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PhysicsStep_EightCarsDriving)->Unit(benchmark::kMicrosecond);
+
+void BM_PhysicsStep_EightCarsPushing(benchmark::State& state) {
+    Log::SetQuiet(true);
+    World world;
+    world.time.timeScale = 1.5f;
+    BuildRibbon(world);
+    GameObject* wall = world.CreateGameObject("Wall");
+    wall->transform().SetPosition({kRadius, 2.0f, 40.0f});
+    wall->AddComponent<BoxCollider>()->size = {20, 4, 1};
+    const CarDef def = LoadCarDef("ai_car");
+    for (int i = 0; i < kCars; ++i) {
+        const Vec3 p{kRadius + (i % 2 == 0 ? -1.1f : 1.1f), 2.0f, 35.0f - 4.6f * static_cast<float>(i / 2)};
+        GameObject* car = CreateCar(world, def, p, IdentityQuat());
+        auto* driver = car->AddComponent<ScriptedDriver>();
+        car->GetComponent<CarController>()->SetInputProvider(driver);
+        driver->script = [](DriverInput& in) {
+            in.throttle = 0.5f;
+            if (in.targetGear == kNeutralGear) in.targetGear = kFirstGear;
+        };
+    }
+    for (int f = 0; f < 300; ++f) Step(world);  // drive into the wall and each other
+    for (auto _ : state) Step(world);
+    state.counters["cars"] = kCars;
+}
+BENCHMARK(BM_PhysicsStep_EightCarsPushing)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
