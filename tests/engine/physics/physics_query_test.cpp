@@ -1,5 +1,7 @@
 // Ray casts, sphere casts and overlaps: nearest hits, layer masks, triggers.
 
+#include <memory>
+
 #include "physics_fixture.hpp"
 
 namespace physics_test {
@@ -134,6 +136,53 @@ TEST_F(QueryFixture, StaticMeshColliderIsHitOnItsTriangles) {
     broken->triangles = {0, 1, 7};
     broken->Refresh();
     EXPECT_FALSE(Physics::Raycast(world, {0.2f, 5, 0.2f}, {0, -1, 0}, hit, 20, 1u));
+}
+
+TEST_F(QueryFixture, BatchedRaysGiveTheSameHitsAsSingleRays) {
+    // A sloped mesh, a box on it, a body that owns some of the rays, and rays that miss.
+    GameObject* hill = world.CreateGameObject("Hill");
+    hill->transform().SetPosition({40, 0, 0});
+    hill->transform().SetRotation(Euler(0, 30, 0));
+    auto* mesh = hill->AddComponent<MeshCollider>();
+    for (int j = 0; j <= 4; ++j)
+        for (int i = 0; i <= 4; ++i) mesh->vertices.push_back({-4.0f + 2 * i, 0.3f * i + 0.1f * j * j, -4.0f + 2 * j});
+    for (uint32_t j = 0; j < 4; ++j)
+        for (uint32_t i = 0; i < 4; ++i) {
+            uint32_t a = j * 5 + i, b = a + 1, c = a + 5, d = c + 1;
+            mesh->triangles.insert(mesh->triangles.end(), {a, c, d, a, d, b});
+        }
+    mesh->Refresh();
+    GameObject* rock = world.CreateGameObject("Rock");
+    rock->transform().SetPosition({41, 1.5f, 1});
+    rock->AddComponent<BoxCollider>()->size = {1, 1, 1};
+    GameObject* car = Box("Car", {39, 3, -1});
+    car->GetComponent<Rigidbody>()->useGravity = false;
+    std::vector<Vec3> origins;
+    for (float x = 36.5f; x <= 43.5f; x += 0.7f)
+        for (float z = -3.5f; z <= 3.5f; z += 0.9f) origins.push_back({x, 3.2f, z});
+    origins.push_back({80, 3, 0});  // over nothing
+    const int n = static_cast<int>(origins.size());
+    PhysicsWorld& physics = PhysicsWorld::Of(world);
+    for (uint32_t mask : {Physics::kAllLayers, ~1u}) {
+        std::vector<RaycastHit> hits(origins.size());
+        std::unique_ptr<bool[]> found(new bool[origins.size()]);
+        const Rigidbody* self = car->GetComponent<Rigidbody>();
+        physics.RaycastBatch(origins.data(), n, {0, -1, 0}, 4.0f, mask, self, hits.data(), found.get());
+        int hitCount = 0;
+        for (int i = 0; i < n; ++i) {
+            RaycastHit single;
+            const bool one = physics.Raycast(origins[i], {0, -1, 0}, single, 4.0f, mask,
+                                             QueryTriggerInteraction::Ignore, self);
+            ASSERT_EQ(found[i], one) << "ray " << i;
+            if (!one) continue;
+            ++hitCount;
+            EXPECT_EQ(hits[i].collider, single.collider) << "ray " << i;
+            EXPECT_NEAR(hits[i].distance, single.distance, 1e-3f) << "ray " << i;
+            EXPECT_NEAR(glm::dot(hits[i].normal, single.normal), 1.0f, 1e-3f) << "ray " << i;
+        }
+        if (mask == Physics::kAllLayers) EXPECT_GT(hitCount, n / 2);
+        else EXPECT_EQ(hitCount, 0) << "nothing here is off layer 0";
+    }
 }
 
 }  // namespace
