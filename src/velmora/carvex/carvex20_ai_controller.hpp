@@ -70,7 +70,13 @@ public:
     void SetSpeed(float value) { VelmoraSpeed = value; }
     float Rpm() const override { return VelmoraRPM; }
     int Gear() const override { return VelmoraGear; }
-    void SetGear(int value) override { VelmoraGear = value; }
+    /// Stores the gear and asks the package for it on the next request, so a
+    /// car put back on the track in first gear really is in first gear (a
+    /// stored gear alone would leave a car standing in neutral for good).
+    void SetGear(int value) override {
+        VelmoraGear = value;
+        gearChangedByAI = true;
+    }
     void SetIsReversing(bool value) override { isReversing = value; }
     void SetIsPreviouslyReversed(bool value) override { isPreviouslyReversed = value; }
     void SetIsBraking(bool value) override { isBraking = value; }

@@ -197,6 +197,7 @@ TEST_F(AdapterTest, ControllerFaceReportsSpeedGearAndAConstantSteeringLimit) {
     EXPECT_FLOAT_EQ(adapter->MaxSteer(), 1);
     adapter->SetGear(4);
     EXPECT_EQ(adapter->Gear(), 4);
+    EXPECT_EQ(Request().targetGear, 4) << "a gear set by the driver is asked for";
     const int before = drivetrain->gear();
     for (int i = 0; i < 3; ++i) adapter->ShiftGears();
     EXPECT_EQ(adapter->Gear(), 4);
