@@ -16,6 +16,7 @@
 #include "engine/core/world.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigidbody.hpp"
+#include "engine/core/math.hpp"
 
 namespace {
 
@@ -27,6 +28,7 @@ constexpr float kHalfWidth = 7.0f;
 constexpr int kSegments = 750;  // 2 m long
 constexpr int kAcross = 5;      // vertices across: 3.5 m wide cells, 6000 triangles
 constexpr int kCars = 8;
+constexpr float kPaceMetresPerSecond = 32.0f;  // 115 km/h round the ring
 
 /// A closed ribbon: a ring of road with gentle rises, cells about 2 m x 3.5 m.
 int BuildRibbon(World& world) {
@@ -50,19 +52,20 @@ int BuildRibbon(World& world) {
     return static_cast<int>(mesh->triangles.size() / 3);
 }
 
-/// Steers a car round the ring at a steady part throttle.
+/// Steers a car round the ring at a steady race pace.
 void DriveRound(GameObject* car, float lane) {
     auto* driver = car->AddComponent<ScriptedDriver>();
     auto* controller = car->GetComponent<CarController>();
     controller->SetInputProvider(driver);
     Transform* t = &car->transform();
-    driver->script = [t, lane](DriverInput& in) {
+    Rigidbody* rb = car->GetComponent<Rigidbody>();
+    driver->script = [t, rb, lane](DriverInput& in) {
         const Vec3 p = t->position();
         const float angle = std::atan2(p.z, p.x) + 15.0f / kRadius;
         const Vec3 target{(kRadius + lane) * std::cos(angle), p.y, (kRadius + lane) * std::sin(angle)};
         const Vec3 local = glm::inverse(t->rotation()) * (target - p);
         in.steer = Clamp(std::atan2(local.x, local.z) * 3.0f, -1.0f, 1.0f);
-        in.throttle = 0.6f;
+        in.throttle = Clamp((kPaceMetresPerSecond - Magnitude(rb->velocity())) * 0.3f, 0.0f, 1.0f);
         if (in.targetGear == kNeutralGear) in.targetGear = kFirstGear;
     };
 }
@@ -84,7 +87,7 @@ void BM_PhysicsStep_EightCarsDriving(benchmark::State& state) {
         const Quat q = LookRotation({-std::sin(a), 0, std::cos(a)});
         DriveRound(CreateCar(world, def, p, q), lane);
     }
-    for (int f = 0; f < 150; ++f) Step(world);  // settle and get going
+    for (int f = 0; f < 600; ++f) Step(world);  // settle and get up to pace
     for (auto _ : state) Step(world);
     state.counters["triangles"] = triangles;
     state.counters["cars"] = kCars;
