@@ -112,5 +112,33 @@ TEST_F(AiDriveTest, TheCarLapsACircuitBrakingForTheCorners) {
     EXPECT_FALSE(log.Has(" at Velmora::Velmora_Racer_Pro_AI::FixedUpdate"));
 }
 
+// Every random choice of the drivers comes from the engine's generator: the
+// same seed drives the same race.
+TEST(AiDriveDeterminism, TheSameSeedGivesTheSameDrive) {
+    auto drive = [](uint64_t seed) {
+        struct Once : AiDriveTest {
+            void TestBody() override {}
+            Vec3 Go(uint64_t s) {
+                SetUp();
+                Random::InitState(s);
+                std::vector<Vec3> points;
+                for (int i = 1; i <= 8; ++i) points.push_back({(i % 2) * 4.0f, 0, 25.0f * i});
+                Build(points);
+                Run(0.5f);
+                manager->IsRaceStarted = true;
+                reg->IsRacerStarted = true;
+                Run(6.0f);
+                Vec3 p = car->transform().position();
+                TearDown();
+                return p;
+            }
+        } once;
+        return once.Go(seed);
+    };
+    const Vec3 a = drive(7), b = drive(7);
+    EXPECT_EQ(a, b);
+    EXPECT_GT(a.z, 30) << "the car did drive";
+}
+
 }  // namespace
 }  // namespace ai_test

@@ -82,6 +82,18 @@ TEST_F(DriverTest, TheSpeedZonesOfTheWaypointTurnThrottleIntoBraking) {
     }
 }
 
+TEST_F(DriverTest, AWaypointWithASoftBrakeSpeedOfOneOrLessNeverBrakesBySpeed) {
+    Track({{0, 0, 40}});
+    Waypoint(0)->SoftBrakeSpeed = 1;
+    Waypoint(0)->HardBrakeSpeed = 5;
+    AiCar({0, 0, 0}, 0, [](Velmora_Racer_Pro_AI& d) { d.UseSteerSmoothing = false; });
+    world.Frame(0);
+    driver->CarSpeedKm = 150;
+    driver->CalculateRoute();
+    EXPECT_FALSE(driver->IsBraking);
+    EXPECT_GT(driver->VelmoraThrottle, 0);
+}
+
 TEST_F(DriverTest, FullSteeringLockCutsTheThrottleWhateverTheBrakingFlags) {
     Track({{0, 0, 40}});
     AiCar({0, 0, 0}, 0, [](Velmora_Racer_Pro_AI& d) { d.UseSteerSmoothing = false; });
