@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <set>
 #include <string>
 
@@ -160,6 +162,40 @@ TEST(TileableNoiseTest, NoiseRepeatsAfterOnePeriod) {
             EXPECT_NEAR(a.f1, b.f1, 1e-3f);
             EXPECT_EQ(a.id, b.id);
         }
+}
+
+// Whole fields are built from per-octave tables, with coarse octaves on a coarser grid
+// and upsampled: texel by texel they must still be the noise they stand for.
+TEST(TileableNoiseTest, FieldsMatchTheNoiseTheyStandFor) {
+    struct Case {
+        int w, h, period, octaves;
+    };
+    for (const Case& c : {Case{256, 256, 4, 4}, Case{256, 256, 2, 3}, Case{256, 64, 4, 4}, Case{96, 96, 3, 5}}) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " period " << c.period);
+        noise::Field f = noise::FbmField(c.w, c.h, c.period, c.octaves, 17u);
+        ASSERT_EQ(f.values.size(), size_t(c.w) * c.h);
+        double worst = 0, total = 0;
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) {
+                float exact = noise::Fbm((x + 0.5f) / c.w, (y + 0.5f) / c.h, c.period, c.octaves, 17u);
+                double d = std::abs(f.At(x, y) - exact);
+                worst = std::max(worst, d);
+                total += d;
+            }
+        EXPECT_LT(worst, 0.05);  // of a range of about ±1.6
+        EXPECT_LT(total / f.values.size(), 0.01);
+    }
+    for (auto [cellsX, cellsY] : {std::pair{3, 24}, std::pair{128, 16}, std::pair{4, 4}}) {
+        SCOPED_TRACE(testing::Message() << cellsX << " x " << cellsY << " cells");
+        noise::Field f = noise::GradientField(256, 256, cellsX, cellsY, 5u);
+        double worst = 0;
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x) {
+                float exact = noise::Gradient((x + 0.5f) / 256 * cellsX, (y + 0.5f) / 256 * cellsY, cellsX, cellsY, 5u);
+                worst = std::max(worst, double(std::abs(f.At(x, y) - exact)));
+            }
+        EXPECT_LT(worst, 0.02);
+    }
 }
 
 TEST(TileableNoiseTest, NoiseVariesAndStaysInRange) {

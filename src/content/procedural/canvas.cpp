@@ -24,7 +24,7 @@ TextureData Canvas::ToTexture() const {
         const Rgba& c = px_[i];
         float a = std::clamp(c.a, 0.0f, 1.0f);
         float inv = a > 1e-6f ? 1.0f / a : 0.0f;
-        auto byte = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+        auto byte = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
         t.pixels[i * 4 + 0] = byte(c.r * inv);
         t.pixels[i * 4 + 1] = byte(c.g * inv);
         t.pixels[i * 4 + 2] = byte(c.b * inv);

@@ -26,6 +26,9 @@ float Smooth01(float t) {
 }
 Rgb Hex(unsigned v) { return {((v >> 16) & 255) / 255.0f, ((v >> 8) & 255) / 255.0f, (v & 255) / 255.0f}; }
 
+// [0, 1] to a byte, rounded to nearest (an inline add and truncate: no library call per channel).
+inline uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
 // Fills a w × h texture from fn(u, v, x, y) -> Rgb, u and v in [0, 1).
 template <class Fn>
 TextureData Generate(int w, int h, bool tilesX, bool tilesY, Fn&& fn) {
@@ -39,9 +42,9 @@ TextureData Generate(int w, int h, bool tilesX, bool tilesY, Fn&& fn) {
         for (int x = 0; x < w; ++x) {
             Rgb c = fn((x + 0.5f) / w, (y + 0.5f) / h, x, y);
             uint8_t* p = t.At(x, y);
-            p[0] = static_cast<uint8_t>(std::lround(std::clamp(c.r, 0.0f, 1.0f) * 255.0f));
-            p[1] = static_cast<uint8_t>(std::lround(std::clamp(c.g, 0.0f, 1.0f) * 255.0f));
-            p[2] = static_cast<uint8_t>(std::lround(std::clamp(c.b, 0.0f, 1.0f) * 255.0f));
+            p[0] = ToByte(c.r);
+            p[1] = ToByte(c.g);
+            p[2] = ToByte(c.b);
             p[3] = 255;
         }
     return t;

@@ -4,8 +4,11 @@
 // pitch, velocity, instrument). Each distinct note is rendered once and
 // cached, then added into the song's circular buffer wherever it occurs —
 // repeated chords, drum hits and arpeggio notes cost one render each, which
-// keeps both songs well inside the start-up budget. Notes go to a dry bus and
-// a send bus (room reverb); the lead also feeds a dotted-eighth echo.
+// keeps both songs well inside the start-up budget. Notes go to a dry bus, a
+// room bus (also sent to the reverb) or the lead bus (reverb and a dotted-eighth
+// echo). Parts that repeat (the backing) are mixed once as a loop and laid end to
+// end; the echo and the room then run once over the whole song in one streaming
+// pass with short delay lines, so each big buffer is touched as few times as possible.
 
 #include <map>
 #include <tuple>
@@ -48,6 +51,13 @@ private:
     float level_ = 0.0f;
 };
 
+// A table of a × ta + b × tb (two waves read at one phase).
+std::vector<float> MixTables(const float* ta, float a, const float* tb, float b) {
+    std::vector<float> t(Wavetables::kSize);
+    for (int i = 0; i < Wavetables::kSize; ++i) t[i] = a * ta[i] + b * tb[i];
+    return t;
+}
+
 // Renders one note of `onSamples` held length (the release rings on after).
 std::vector<float> RenderNote(Instrument inst, int midi, int onSamples) {
     const float hz = NoteHz(static_cast<float>(midi));
@@ -62,21 +72,20 @@ std::vector<float> RenderNote(Instrument inst, int midi, int onSamples) {
             // A saw with harmonics only up to ~2.5 kHz: warm without a filter.
             const float* saw = wt.Table(Wave::Saw, hz * 4.0f);
             const float* soft = wt.Table(Wave::Soft, hz);
-            float p1 = 0.0f, p2 = 0.37f, p3 = 0.11f;
+            float p1 = 0.0f, p3 = 0.11f;
             Envelope env(0.35f, 6.0f, onSamples);
             for (float& o : out) {
                 float x = 0.5f * Lookup(saw, p1) + 0.5f * Lookup(soft, p3);
                 o = x * 0.7f * env.Next();
                 Advance(p1, step * 1.0035f);
-                Advance(p2, step * 0.9965f);
                 Advance(p3, step * 0.5f);
             }
             break;
         }
         case Instrument::Bass: {
             out.resize(on + samples(0.08f));
-            const float* sq = wt.Table(Wave::Square, hz);
-            const float* sine = wt.Table(Wave::Sine, hz);
+            // Square and sine at one phase: one table of their mix, read once a sample.
+            const std::vector<float> tone = MixTables(wt.Table(Wave::Square, hz), 0.6f, wt.Table(Wave::Sine, hz), 0.7f);
             float p = 0.0f;
             OnePole lp1, lp2;
             Envelope env(0.004f, 60.0f, onSamples);
@@ -88,7 +97,7 @@ std::vector<float> RenderNote(Instrument inst, int midi, int onSamples) {
                     lp1.SetCutoff(cutoff);
                     lp2.SetCutoff(cutoff * 1.3f);
                 }
-                float x = 0.6f * Lookup(sq, p) + 0.7f * Lookup(sine, p);
+                float x = Lookup(tone.data(), p);
                 out[i] = lp2.Low(lp1.Low(x)) * env.Next() * (0.65f + 0.35f * pluck);
                 pluck *= pluckDecay;
                 Advance(p, step);
@@ -97,8 +106,8 @@ std::vector<float> RenderNote(Instrument inst, int midi, int onSamples) {
         }
         case Instrument::Lead: {
             out.resize(on + samples(0.25f));
-            const float* saw = wt.Table(Wave::Saw, hz * 3.0f);
-            const float* sq = wt.Table(Wave::Square, hz * 3.0f);
+            const std::vector<float> tone =
+                MixTables(wt.Table(Wave::Saw, hz * 3.0f), 0.55f, wt.Table(Wave::Square, hz * 3.0f), 0.45f);
             const float* sine = wt.Table(Wave::Sine, 5.5f);
             float p = 0.0f, vp = 0.0f;
             Envelope env(0.014f, 18.0f, onSamples);
@@ -107,13 +116,17 @@ std::vector<float> RenderNote(Instrument inst, int midi, int onSamples) {
             const size_t vibratoStart = samples(0.15f);
             const float vibratoRamp = 4.0f / kRate;
             float depth = 0.0f;
+            // The 5.5 Hz vibrato is smooth over many samples: its step is updated every 16.
+            float stepNow = step;
             for (size_t i = 0; i < out.size(); ++i) {
-                if (i > vibratoStart) depth = std::min(1.0f, depth + vibratoRamp);
-                float vibrato = 1.0f + 0.004f * depth * Lookup(sine, vp);
-                out[i] = (0.55f * Lookup(saw, p) + 0.45f * Lookup(sq, p)) * 0.8f * env.Next() * (0.7f + 0.3f * bloom);
+                if (i % 16 == 0) {
+                    if (i > vibratoStart) depth = std::min(1.0f, depth + 16.0f * vibratoRamp);
+                    stepNow = step * (1.0f + 0.004f * depth * Lookup(sine, vp));
+                    Advance(vp, 16.0f * 5.5f / kRate);
+                }
+                out[i] = Lookup(tone.data(), p) * 0.8f * env.Next() * (0.7f + 0.3f * bloom);
                 bloom *= bloomDecay;
-                Advance(p, step * vibrato);
-                Advance(vp, 5.5f / kRate);
+                Advance(p, stepNow);
             }
             break;
         }
@@ -218,14 +231,18 @@ constexpr float kLeadEcho = 0.45f;  // echo input per unit of the lead
 
 using NoteCache = std::map<std::tuple<int, int, int>, std::vector<float>>;
 
-// Mixes `notes` into a loop of `beats` beats at `bpm`, with its echo and room, before
-// the master stage. Rendered notes are kept in `cache` for the other parts of the song.
-std::vector<float> RenderMix(const std::vector<Note>& notes, int beats, float bpm, NoteCache& cache) {
-    const double samplesPerBeat = kRate * 60.0 / bpm;
-    const size_t length = static_cast<size_t>(std::llround(beats * samplesPerBeat));
-    // Buses are only made when an instrument plays on them (these are the big buffers).
-    std::vector<float> buses[3];
-    bool hasLead = false, hasRoom = false;
+// The three buses of a stretch of music, indexed by Bus: plain (heard as it is), room
+// (also sent to the reverb) and lead (also sent to the reverb and the echo), each a
+// circular buffer of `length` samples.
+struct Buses {
+    float* bus[3];
+    size_t length;
+};
+
+// Adds `notes` into `buses`, rendering each distinct note once into `cache`. Returns
+// which buses were played on (bit 1 << Bus).
+unsigned AddNotes(const std::vector<Note>& notes, double samplesPerBeat, const Buses& b, NoteCache& cache) {
+    unsigned used = 0;
     for (const Note& n : notes) {
         int on = static_cast<int>(std::lround(n.beats * samplesPerBeat));
         auto key = std::make_tuple(static_cast<int>(n.instrument), n.midi, on);
@@ -233,55 +250,91 @@ std::vector<float> RenderMix(const std::vector<Note>& notes, int beats, float bp
         if (it == cache.end()) it = cache.emplace(key, RenderNote(n.instrument, n.midi, on)).first;
         int64_t at = static_cast<int64_t>(std::llround(n.beat * samplesPerBeat));
         Mix m = MixOf(n.instrument);
-        std::vector<float>& bus = buses[static_cast<int>(m.bus)];
-        if (bus.empty()) bus.assign(length, 0.0f);
-        AddWrapped(bus, it->second, at, m.level * n.velocity);
-        hasLead |= m.bus == Bus::Lead;
-        hasRoom |= m.bus == Bus::Room;
+        AddWrapped(b.bus[static_cast<int>(m.bus)], b.length, it->second, at, m.level * n.velocity);
+        used |= 1u << static_cast<int>(m.bus);
     }
-    std::vector<float>& out = buses[0];
-    if (out.empty()) out.assign(length, 0.0f);
-    if (hasRoom)
-        for (size_t i = 0; i < length; ++i) out[i] += buses[1][i];
-    if (hasLead)
-        for (size_t i = 0; i < length; ++i) out[i] += buses[2][i];
-    if (!hasLead && !hasRoom) return std::move(out);
-    static const std::vector<float> kNone;
-    auto at = [&](const std::vector<float>& bus, size_t j) { return bus.empty() ? 0.0f : bus[j]; };
-    const std::vector<float>& roomBus = hasRoom ? buses[1] : kNone;
-    const std::vector<float>& lead = hasLead ? buses[2] : kNone;
-    // Dotted-eighth echo on the lead, then a room over the room bus, the lead and the
-    // echoes. Both run over the loop with its own last `warmup` samples in front, so
-    // the state at the loop point is what the loop's end leaves behind.
+    return used;
+}
+
+// Mixes a song of `beats` beats at `bpm`: `notes` across the whole song and `backing`,
+// a loop of `backingBeats` (a whole number of them fit in the song) made once and laid
+// end to end under it; then the lead's echo and one room over everything, before the
+// master stage.
+//
+// The room and lead buses carry the song's own last `warmup` samples in front of it, so
+// the echo and the room run over the loop already warmed up: the state at the loop
+// point is what the loop's end leaves behind. The effects run in one streaming pass
+// with short delay lines, so the big buffers are each read or written once there.
+std::vector<float> RenderSong(const std::vector<Note>& notes, int beats, const std::vector<Note>& backing,
+                              int backingBeats, float bpm) {
+    const double samplesPerBeat = kRate * 60.0 / bpm;
+    const size_t length = static_cast<size_t>(std::llround(beats * samplesPerBeat));
+    const size_t cycle = static_cast<size_t>(std::llround(backingBeats * samplesPerBeat));
     const size_t warmup = std::min<size_t>(kRate * 3 / 2, length);
     const size_t ext = warmup + length;
-    const size_t echoDelay = static_cast<size_t>(samplesPerBeat * 0.75);
-    std::vector<float> echo(hasLead ? ext : 0), send(ext);
-    for (size_t i = 0, j = length - warmup; i < ext; ++i, j = j + 1 == length ? 0 : j + 1) {
-        if (hasLead) echo[i] = lead[j] * kLeadEcho;
-        send[i] = at(roomBus, j) * kRoomSend + at(lead, j) * kLeadSend;
+    std::vector<float> dry(length, 0.0f), room(ext, 0.0f), lead(ext, 0.0f);
+    float* const song[3] = {dry.data(), room.data() + warmup, lead.data() + warmup};
+    NoteCache cache;
+    AddNotes(notes, samplesPerBeat, Buses{{song[0], song[1], song[2]}, length}, cache);
+    {
+        std::vector<float> loop(3 * cycle, 0.0f);
+        unsigned used = AddNotes(
+            backing, samplesPerBeat, Buses{{loop.data(), loop.data() + cycle, loop.data() + 2 * cycle}, cycle}, cache);
+        cache.clear();
+        for (int k = 0; k < 3; ++k) {
+            if (!(used & (1u << k))) continue;
+            const float* __restrict src = loop.data() + k * cycle;
+            for (size_t start = 0; start < length; start += cycle) {
+                float* __restrict d = song[k] + start;
+                const size_t n = std::min(cycle, length - start);
+                for (size_t i = 0; i < n; ++i) d[i] += src[i];
+            }
+        }
     }
-    if (hasLead) {
-        FeedbackComb(echo, echoDelay, 0.38f);  // the echo heard at i is echo[i - echoDelay]
-        for (size_t i = echoDelay; i < ext; ++i) send[i] += echo[i - echoDelay] * 0.5f;
-        for (size_t i = 0; i < length; ++i)
-            if (warmup + i >= echoDelay) out[i] += echo[warmup + i - echoDelay];
+    std::copy(room.begin() + length, room.end(), room.begin());
+    std::copy(lead.begin() + length, lead.end(), lead.begin());
+    // Dotted-eighth echo on the lead (heard, and sent to the room), then the room over
+    // the room bus, the lead and the echoes, at half rate: wet[2i] = y[i] and
+    // wet[2i + 1] = (y[i] + y[i + 1]) / 2, so each y adds to the sample before it too.
+    Delay echo(static_cast<size_t>(samplesPerBeat * 0.75));
+    Room reverb(0.8f);
+    constexpr float kWet = 0.9f;
+    auto addWet = [&](size_t n, float v) {
+        if (n >= warmup) dry[n - warmup] += kWet * v;
+    };
+    float sendPrev = 0.0f, yPrev = 0.0f;
+    for (size_t n = 0; n < ext; ++n) {
+        const float l = lead[n], e = echo.Out();
+        echo.In(l + 0.38f * e);
+        if (n >= warmup) dry[n - warmup] += room[n] + l + e * kLeadEcho;
+        const float send = room[n] * kRoomSend + l * kLeadSend + e * (kLeadEcho * 0.5f);
+        if (n % 2 == 0) {
+            sendPrev = send;
+            continue;
+        }
+        const float y = reverb.Process(0.5f * (sendPrev + send));
+        if (n >= 3) addWet(n - 2, 0.5f * (yPrev + y));
+        addWet(n - 1, y);
+        yPrev = y;
     }
-    std::vector<float> wet = Room(send, 0.8f);
-    for (size_t i = 0; i < length; ++i) out[i] += wet[warmup + i] * 0.9f;
-    return std::move(out);
+    // The last pair's second half, and an odd last sample, hold the last y.
+    if (ext >= 2) addWet(ext / 2 * 2 - 1, yPrev);
+    if (ext % 2 == 1 && ext >= 2) addWet(ext - 1, yPrev);
+    return dry;
 }
 
 // Soft saturation and level: the last stage of every song.
 std::vector<float> Master(std::vector<float> mix) {
-    for (float& v : mix) v = SoftClip(v * 1.1f);
-    Normalize(mix, 0.85f);
+    float peak = 0.0f;
+    for (float& v : mix) {
+        v = SoftClip(v * 1.1f);
+        peak = std::max(peak, std::abs(v));
+    }
+    if (peak > 0.0f) {
+        const float k = 0.85f / peak;
+        for (float& v : mix) v *= k;
+    }
     return mix;
-}
-
-// Adds a loop of `cycle` repeated to fill `song` (its length a whole number of cycles).
-void AddTiled(std::vector<float>& song, const std::vector<float>& cycle) {
-    for (size_t start = 0; start < song.size(); start += cycle.size()) AddWrapped(song, cycle, static_cast<int64_t>(start));
 }
 
 // --- arranging helpers ---
@@ -360,10 +413,7 @@ std::vector<float> MenuLoop() {
                {16, 1, 77}, {17, 1, 81}, {18, 1, 84}, {19, 1, 81}, {20, 1, 77}, {21, 1, 76}, {22, 2, 74},
                {24, 1.5f, 79}, {25.5f, 0.5f, 81}, {26, 1, 83}, {27, 1, 86}, {28, 2, 83}, {30, 2, 79}},
               0.9f);
-    NoteCache cache;
-    std::vector<float> song = RenderMix(notes, 64, 100.0f, cache);
-    AddTiled(song, RenderMix(backing, 32, 100.0f, cache));
-    return Master(std::move(song));
+    return Master(RenderSong(notes, 64, backing, 32, 100.0f));
 }
 
 std::vector<float> RaceLoop() {
@@ -412,10 +462,7 @@ std::vector<float> RaceLoop() {
     AddMelody(notes, 48.0f, phraseAEnd, 0.9f);
     AddMelody(notes, 64.0f, phraseB, 0.95f);
     AddMelody(notes, 80.0f, phraseBEnd, 0.95f);
-    NoteCache cache;
-    std::vector<float> song = RenderMix(notes, 96, 140.0f, cache);
-    AddTiled(song, RenderMix(backing, 16, 140.0f, cache));
-    return Master(std::move(song));
+    return Master(RenderSong(notes, 96, backing, 16, 140.0f));
 }
 
 }  // namespace content::music

@@ -102,71 +102,145 @@ Cell Cellular(float u, float v, int period, uint32_t seed) {
 // --- whole fields ---
 namespace {
 
-// Gradient directions per lattice point of one octave, looked up by wrapped index.
+// Gradient vector of every lattice point of one octave, looked up by wrapped index.
 struct Lattice {
     int px, py;
-    std::vector<uint32_t> hash;
-    Lattice(int periodX, int periodY, uint32_t seed) : px(periodX), py(periodY), hash(size_t(periodX) * periodY) {
+    std::vector<float> gx, gy;
+    Lattice(int periodX, int periodY, uint32_t seed)
+        : px(periodX), py(periodY), gx(size_t(periodX) * periodY), gy(gx.size()) {
         for (int y = 0; y < py; ++y)
-            for (int x = 0; x < px; ++x) hash[size_t(y) * px + x] = Hash(x, y, seed);
-    }
-    uint32_t At(int x, int y) const { return hash[size_t(y) * px + x]; }
-};
-
-// Cell, fraction and fade of every texel centre along one axis.
-struct Axis {
-    std::vector<int> i0, i1;
-    std::vector<float> frac, fade;
-    Axis(int texels, int cells) : i0(texels), i1(texels), frac(texels), fade(texels) {
-        for (int t = 0; t < texels; ++t) {
-            float x = (t + 0.5f) / texels * cells;
-            int xi = static_cast<int>(std::floor(x));
-            frac[t] = x - xi;
-            fade[t] = Fade(frac[t]);
-            i0[t] = Wrap(xi, cells);
-            i1[t] = Wrap(xi + 1, cells);
-        }
+            for (int x = 0; x < px; ++x) {
+                size_t i = size_t(y) * px + x;
+                uint32_t h = Hash(x, y, seed) & 15u;
+                gx[i] = Grad(h, 1.0f, 0.0f);
+                gy[i] = Grad(h, 0.0f, 1.0f);
+            }
     }
 };
 
-void AddGradientOctave(Field& f, int cellsX, int cellsY, uint32_t seed, float amplitude) {
-    Lattice lat(cellsX, cellsY, seed);
-    Axis ax(f.width, cellsX), ay(f.height, cellsY);
-    for (int y = 0; y < f.height; ++y) {
-        const float dy = ay.frac[y], fy = ay.fade[y];
-        const int y0 = ay.i0[y], y1 = ay.i1[y];
-        float* row = f.values.data() + size_t(y) * f.width;
-        for (int x = 0; x < f.width; ++x) {
-            const float dx = ax.frac[x], fx = ax.fade[x];
-            const int x0 = ax.i0[x], x1 = ax.i1[x];
-            float n00 = Grad(lat.At(x0, y0), dx, dy);
-            float n10 = Grad(lat.At(x1, y0), dx - 1.0f, dy);
-            float n01 = Grad(lat.At(x0, y1), dx, dy - 1.0f);
-            float n11 = Grad(lat.At(x1, y1), dx - 1.0f, dy - 1.0f);
-            row[x] += amplitude * 1.41f * Lerp(Lerp(n00, n10, fx), Lerp(n01, n11, fx), fy);
+// Adds `amplitude` × one octave of gradient noise (`cellsX` × `cellsY` cells across)
+// into the w × h image `dst`, sampled at every texel centre. A row is walked one
+// lattice cell at a time: the cell's four gradients are loaded once and the texels
+// inside it form a plain loop the compiler vectorises.
+void AddGradientOctave(float* dst, int w, int h, int cellsX, int cellsY, uint32_t seed, float amplitude) {
+    const Lattice lat(cellsX, cellsY, seed);
+    std::vector<float> frac(w), fade(w);
+    // The runs of texels along a row that fall in one lattice cell.
+    struct Span {
+        int from, to, cell;
+    };
+    std::vector<Span> spans;
+    for (int x = 0; x < w; ++x) {
+        float u = (x + 0.5f) / w * cellsX;
+        int xi = static_cast<int>(std::floor(u));
+        frac[x] = u - xi;
+        fade[x] = Fade(frac[x]);
+        int cell = Wrap(xi, cellsX);
+        if (spans.empty() || spans.back().cell != cell || spans.back().to != x) spans.push_back({x, x, cell});
+        spans.back().to = x + 1;
+    }
+    const float k = amplitude * 1.41f;
+    for (int y = 0; y < h; ++y) {
+        float v = (y + 0.5f) / h * cellsY;
+        int yi = static_cast<int>(std::floor(v));
+        const float dy = v - yi, fy = Fade(dy);
+        const size_t r0 = size_t(Wrap(yi, cellsY)) * cellsX, r1 = size_t(Wrap(yi + 1, cellsY)) * cellsX;
+        float* __restrict row = dst + size_t(y) * w;
+        for (const Span& s : spans) {
+            const size_t i0 = size_t(s.cell), i1 = size_t(s.cell + 1 == cellsX ? 0 : s.cell + 1);
+            const float ax = lat.gx[r0 + i0], ac = lat.gy[r0 + i0] * dy;
+            const float bx = lat.gx[r0 + i1], bc = lat.gy[r0 + i1] * dy;
+            const float cx = lat.gx[r1 + i0], cc = lat.gy[r1 + i0] * (dy - 1.0f);
+            const float ex = lat.gx[r1 + i1], dc = lat.gy[r1 + i1] * (dy - 1.0f);
+            const float* __restrict fr = frac.data();
+            const float* __restrict fa = fade.data();
+            for (int x = s.from; x < s.to; ++x) {
+                const float dx = fr[x], fx = fa[x];
+                float n00 = ax * dx + ac, n10 = bx * (dx - 1.0f) + bc;
+                float n01 = cx * dx + cc, n11 = ex * (dx - 1.0f) + dc;
+                float top = n00 + (n10 - n00) * fx, bottom = n01 + (n11 - n01) * fx;
+                row[x] += k * (top + (bottom - top) * fy);
+            }
         }
     }
+}
+
+// Adds the (w / s) × (h / s) image `low` into the w × h image `dst`, bilinearly
+// upsampled by `s` with wrapping, so a tiling image still tiles.
+void AddUpsampled(float* dst, int w, int h, const std::vector<float>& low, int s) {
+    const int lw = w / s, lh = h / s;
+    struct Tap {
+        int i0, i1;
+        float t;
+    };
+    auto taps = [&](int texels, int lowTexels) {
+        std::vector<Tap> v(texels);
+        for (int x = 0; x < texels; ++x) {
+            float u = (x + 0.5f) / s - 0.5f;
+            int i = static_cast<int>(std::floor(u));
+            v[x] = {Wrap(i, lowTexels), Wrap(i + 1, lowTexels), u - i};
+        }
+        return v;
+    };
+    const std::vector<Tap> tx = taps(w, lw), ty = taps(h, lh);
+    std::vector<float> blended(lw);
+    for (int y = 0; y < h; ++y) {
+        const float* a = low.data() + size_t(ty[y].i0) * lw;
+        const float* b = low.data() + size_t(ty[y].i1) * lw;
+        const float t = ty[y].t;
+        for (int x = 0; x < lw; ++x) blended[x] = a[x] + (b[x] - a[x]) * t;
+        float* row = dst + size_t(y) * w;
+        for (int x = 0; x < w; ++x) {
+            const Tap& q = tx[x];
+            row[x] += blended[q.i0] + (blended[q.i1] - blended[q.i0]) * q.t;
+        }
+    }
+}
+
+// Coarse octaves are smooth over many texels: they are evaluated on a grid 2 or 4
+// times coarser (still 8 or more samples per cell) and upsampled, which looks the
+// same and costs a fraction. `cells` is the number of cells across each axis.
+int StrideFor(int w, int h, int cellsX, int cellsY) {
+    int s = 4;
+    while (s > 1 && (w % s != 0 || h % s != 0 || w / (cellsX * s) < 8 || h / (cellsY * s) < 8)) s /= 2;
+    return s;
 }
 
 }  // namespace
 
 Field FbmField(int w, int h, int period, int octaves, uint32_t seed, float gain) {
     Field f{w, h, std::vector<float>(size_t(w) * h, 0.0f)};
-    float amplitude = 1.0f, norm = 0.0f;
-    for (int o = 0; o < octaves; ++o) {
-        AddGradientOctave(f, period, period, seed + 101u * o, amplitude);
-        norm += amplitude;
-        amplitude *= gain;
-        period *= 2;
-    }
+    float norm = 0.0f, a = 1.0f;
+    for (int o = 0; o < octaves; ++o, a *= gain) norm += a;
     const float k = 1.6f / norm;
-    for (float& v : f.values) v *= k;
+    // Octaves grouped by the grid they are evaluated on; each group is upsampled once.
+    for (int stride : {4, 2, 1}) {
+        std::vector<float> low;
+        float amplitude = k;
+        for (int o = 0, p = period; o < octaves; ++o, p *= 2, amplitude *= gain) {
+            if (StrideFor(w, h, p, p) != stride) continue;
+            if (stride == 1) {
+                AddGradientOctave(f.values.data(), w, h, p, p, seed + 101u * o, amplitude);
+                continue;
+            }
+            if (low.empty()) low.assign(size_t(w / stride) * (h / stride), 0.0f);
+            AddGradientOctave(low.data(), w / stride, h / stride, p, p, seed + 101u * o, amplitude);
+        }
+        if (!low.empty()) AddUpsampled(f.values.data(), w, h, low, stride);
+    }
     return f;
 }
 
 Field GradientField(int w, int h, int cellsX, int cellsY, uint32_t seed) {
     Field f{w, h, std::vector<float>(size_t(w) * h, 0.0f)};
-    AddGradientOctave(f, cellsX, cellsY, seed, 1.0f);
+    const int stride = StrideFor(w, h, cellsX, cellsY);
+    if (stride == 1) {
+        AddGradientOctave(f.values.data(), w, h, cellsX, cellsY, seed, 1.0f);
+    } else {
+        std::vector<float> low(size_t(w / stride) * (h / stride), 0.0f);
+        AddGradientOctave(low.data(), w / stride, h / stride, cellsX, cellsY, seed, 1.0f);
+        AddUpsampled(f.values.data(), w, h, low, stride);
+    }
     return f;
 }
 

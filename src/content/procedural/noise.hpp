@@ -39,11 +39,12 @@ struct Field {
     std::vector<float> values;
     float At(int x, int y) const { return values[static_cast<size_t>(y) * width + x]; }
 };
-/// Fbm sampled at every texel centre ((x + 0.5) / w, (y + 0.5) / h): the same values
-/// as calling Fbm per texel, computed from per-octave lattice tables.
+/// Fbm sampled at every texel centre ((x + 0.5) / w, (y + 0.5) / h), computed from
+/// per-octave lattice tables. Octaves with cells of 16 texels or more are evaluated on
+/// a 2× or 4× coarser grid and upsampled (within a small fraction of the exact Fbm).
 Field FbmField(int w, int h, int period, int octaves, uint32_t seed, float gain = 0.5f);
 /// Gradient noise with separate periods, at x × cellsX / w and y × cellsY / h per texel
-/// centre (cells across the texture in each direction).
+/// centre (cells across the texture in each direction); coarse cells are upsampled as in FbmField.
 Field GradientField(int w, int h, int cellsX, int cellsY, uint32_t seed);
 /// Cellular noise at every texel centre, `period` cells across.
 std::vector<Cell> CellularField(int w, int h, int period, uint32_t seed);

@@ -52,13 +52,17 @@ BandPass::BandPass(float hz, float q) {
 }
 
 void AddWrapped(std::vector<float>& dst, const std::vector<float>& src, int64_t offset, float gain) {
-    const int64_t n = static_cast<int64_t>(dst.size());
+    AddWrapped(dst.data(), dst.size(), src, offset, gain);
+}
+
+void AddWrapped(float* dst, size_t size, const std::vector<float>& src, int64_t offset, float gain) {
+    const int64_t n = static_cast<int64_t>(size);
     if (n == 0) return;
     int64_t pos = ((offset % n) + n) % n;
     size_t i = 0;
     while (i < src.size()) {
         size_t run = std::min<size_t>(src.size() - i, static_cast<size_t>(n - pos));
-        float* __restrict d = dst.data() + pos;
+        float* __restrict d = dst + pos;
         const float* __restrict s = src.data() + i;
         for (size_t k = 0; k < run; ++k) d[k] += s[k] * gain;
         i += run;
@@ -72,50 +76,6 @@ void Normalize(std::vector<float>& samples, float peak) {
     if (max <= 0.0f) return;
     float k = peak / max;
     for (float& v : samples) v *= k;
-}
-
-// Processed a delay-length block at a time: within a block no sample depends on
-// another, so the inner loop vectorises.
-void FeedbackComb(std::vector<float>& x, size_t delay, float gain) {
-    if (delay == 0) return;
-    for (size_t base = delay; base < x.size(); base += delay) {
-        size_t n = std::min(delay, x.size() - base);
-        float* __restrict w = x.data() + base;
-        const float* __restrict past = x.data() + base - delay;
-        for (size_t k = 0; k < n; ++k) w[k] += gain * past[k];
-    }
-}
-
-std::vector<float> Room(std::vector<float>& x, float decay) {
-    // Runs at half the sample rate: a reverb tail has little above 5 kHz, and this
-    // halves the work. Averaging pairs on the way down also damps it a little.
-    const size_t combs[3] = {279, 319, 356};
-    const size_t passes[2] = {139, 55};
-    const size_t half = x.size() / 2;
-    std::vector<float> in(half);
-    for (size_t i = 0; i < half; ++i) in[i] = 0.5f * (x[2 * i] + x[2 * i + 1]);
-    std::vector<float> y(half, 0.0f), w(half);
-    for (size_t d : combs) {
-        std::copy(in.begin(), in.end(), w.begin());
-        FeedbackComb(w, d, decay);
-        float* __restrict out = y.data() + d;
-        const float* __restrict src = w.data();
-        for (size_t i = 0; i + d < half; ++i) out[i] += src[i] * (1.0f / 3.0f);
-    }
-    // All-pass: w[n] = y[n] + g w[n - d]; out[n] = w[n - d] - y[n].
-    for (size_t d : passes) {
-        std::copy(y.begin(), y.end(), w.begin());
-        FeedbackComb(w, d, 0.5f);
-        for (size_t i = 0; i < half; ++i) y[i] = (i >= d ? w[i - d] : 0.0f) - y[i];
-    }
-    // Back up to the full rate, linearly.
-    std::vector<float> out(x.size(), 0.0f);
-    for (size_t i = 0; i < half; ++i) {
-        out[2 * i] = y[i];
-        out[2 * i + 1] = 0.5f * (y[i] + (i + 1 < half ? y[i + 1] : y[i]));
-    }
-    if (x.size() % 2 == 1 && half > 0) out.back() = y[half - 1];
-    return out;
 }
 
 }  // namespace content::synth

@@ -108,6 +108,8 @@ private:
 
 /// Adds `src` into the circular buffer `dst` starting at `offset` (wrapping), times `gain`.
 void AddWrapped(std::vector<float>& dst, const std::vector<float>& src, int64_t offset, float gain = 1.0f);
+/// The same on the circular buffer of `n` samples at `dst`.
+void AddWrapped(float* dst, size_t n, const std::vector<float>& src, int64_t offset, float gain = 1.0f);
 
 /// Runs `process(x) -> y` over `buffer` as a loop: warmed up on its last `warmup`
 /// samples, then applied to every sample in order. Returns the processed copy.
@@ -130,10 +132,47 @@ inline float SoftClip(float x) {
     return x * (27.0f + x * x) / (27.0f + 9.0f * x * x);
 }
 
-/// Feedback comb in place: w[n] = x[n] + gain × w[n − delay].
-void FeedbackComb(std::vector<float>& x, size_t delay, float gain);
-/// A small room: three combs in parallel, then two all-passes, lightly damped.
-/// Returns the wet signal, as long as `x`.
-std::vector<float> Room(std::vector<float>& x, float decay);
+/// A delay line of `delay` samples: Out() is the sample put in `delay` steps ago
+/// (zero at first), In() stores the next one.
+class Delay {
+public:
+    explicit Delay(size_t delay) : buf_(std::max<size_t>(delay, 1), 0.0f) {}
+    float Out() const { return buf_[i_]; }
+    void In(float x) {
+        buf_[i_] = x;
+        if (++i_ == buf_.size()) i_ = 0;
+    }
+
+private:
+    std::vector<float> buf_;
+    size_t i_ = 0;
+};
+
+/// A small room: three feedback combs in parallel, then two all-passes. Meant to run at
+/// half the sample rate (a reverb tail has little above 5 kHz): one call per pair of
+/// input samples, averaged, which also damps it a little.
+class Room {
+public:
+    explicit Room(float decay) : decay_(decay) {}
+    float Process(float x) {
+        float y = 0.0f;
+        for (Delay& c : combs_) {  // w[n] = x[n] + decay × w[n − d], heard one delay late
+            float past = c.Out();
+            c.In(x + decay_ * past);
+            y += past * (1.0f / 3.0f);
+        }
+        for (Delay& a : passes_) {  // w[n] = y[n] + w[n − d] / 2; out = w[n − d] − y[n]
+            float past = a.Out();
+            a.In(y + 0.5f * past);
+            y = past - y;
+        }
+        return y;
+    }
+
+private:
+    float decay_;
+    Delay combs_[3] = {Delay(279), Delay(319), Delay(356)};
+    Delay passes_[2] = {Delay(139), Delay(55)};
+};
 
 }  // namespace content::synth
