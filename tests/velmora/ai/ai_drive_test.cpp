@@ -112,6 +112,83 @@ TEST_F(AiDriveTest, TheCarLapsACircuitBrakingForTheCorners) {
     EXPECT_FALSE(log.Has(" at Velmora::Velmora_Racer_Pro_AI::FixedUpdate"));
 }
 
+/// Counts the collisions of its car with other cars.
+class CarContacts : public Component {
+public:
+    int withCars = 0;
+    float hardestKmh = 0;  ///< largest closing speed at a first contact
+    void OnCollisionEnter(const Collision& c) override {
+        if (c.gameObject && c.gameObject->layer == kAiLayer) {
+            ++withCars;
+            hardestKmh = std::max(hardestKmh, engine::Magnitude(c.relativeVelocity) * 3.6f);
+        }
+    }
+};
+
+class CatchUpTest : public AiDriveTest {
+protected:
+    struct Outcome {
+        bool braked = false;
+        int contacts = 0;
+        float hardestKmh = 0;
+    };
+    /// A weaker car starts 20 m ahead on the same line; the faster,
+    /// unconfident car catches it up on a long straight.
+    Outcome CatchUp(bool forwardSensors) {
+        std::vector<Vec3> points;
+        for (int i = 1; i <= 30; ++i) points.push_back({0, 0, 25.0f * i});
+        Build(points);
+        driver->AIStateBehavior = Velmora::eAIBehavior::UnConfident;
+        auto* contacts = car->AddComponent<CarContacts>();
+        Carvex::CarDef weak;
+        weak.engine.maxTorque = 70;
+        Carvex::CarOptions options;
+        options.addController = false;
+        options.layer = kAiLayer;
+        GameObject* slow = Carvex::CreateCar(world, weak, {0, 0.05f, 20}, IdentityQuat(), options);
+        world.CreateGameObject("_DistancePoint", &slow->transform())->transform().SetLocalPosition({0, 0.6f, 2.4f});
+        world.CreateGameObject("_ReversePoint", &slow->transform())->transform().SetLocalPosition({0, 0.6f, -2.4f});
+        Racer_Register* slowReg = nullptr;
+        {
+            BuildScope scope(world);
+            slowReg = slow->AddComponent<Racer_Register>();
+            slowReg->SetEnabled(false);
+            slow->AddComponent<Velmora::Carvex20_AIController>();
+            auto* slowDriver = slow->AddComponent<Velmora_Racer_Pro_AI>();
+            slowDriver->AILevelBehavior = Velmora::eAIProLevel::Intermediate;
+            slowDriver->AIRacerDedectionLayer = kRacerMask;
+            slowDriver->ObstacleDedectionLayer = kWallMask;
+        }
+        Run(1.0f);
+        if (!forwardSensors) driver->ForwardSensorDistance = driver->ForwardSensorDistanceOriginal = 0;
+        manager->IsRaceStarted = true;
+        reg->IsRacerStarted = slowReg->IsRacerStarted = true;
+        Outcome out;
+        while (world.time.time < 30) {
+            world.Frame(1.0f / 60);
+            out.braked = out.braked || driver->AISoftBraking;
+        }
+        out.contacts = contacts->withCars;
+        out.hardestKmh = contacts->hardestKmh;
+        return out;
+    }
+};
+
+// Braking above a 10 km/h difference keeps a catch-up to a nudge; without
+// its forward sensors the same car runs into the slower one.
+TEST_F(CatchUpTest, TheFasterCarBrakesSoItOnlyNudgesTheSlowerOne) {
+    const Outcome sensing = CatchUp(true);
+    EXPECT_TRUE(sensing.braked);
+    EXPECT_LT(sensing.hardestKmh, 15);
+}
+
+TEST_F(CatchUpTest, WithoutItsForwardSensorsTheSameCarRunsIntoIt) {
+    const Outcome blind = CatchUp(false);
+    EXPECT_FALSE(blind.braked);
+    EXPECT_GE(blind.contacts, 1);
+    EXPECT_GT(blind.hardestKmh, 15);
+}
+
 // Every random choice of the drivers comes from the engine's generator: the
 // same seed drives the same race.
 TEST(AiDriveDeterminism, TheSameSeedGivesTheSameDrive) {
