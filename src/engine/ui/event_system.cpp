@@ -168,13 +168,13 @@ void EventSystem::ProcessPointers() {
         p.data.pointerId = t.fingerId;
         p.seen = true;
         const bool released = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-        ProcessPointer(p, t.position, Input::TouchPressedThisFrame(t.fingerId), released, !released, false);
+        ProcessPointer(p, t.position, Input::TouchPressedThisFrame(t.fingerId), released, false);
     }
     if (HoveringMouse(0) && !Input::FindTouch(0)) {
         Pointer& p = pointers_[0];
         p.data.pointerId = 0;
         p.seen = true;
-        ProcessPointer(p, Input::mousePosition(), false, false, false, true);
+        ProcessPointer(p, Input::mousePosition(), false, false, true);
     }
     // Pointers no longer reported: release what they held, leave what they hovered.
     for (auto it = pointers_.begin(); it != pointers_.end();) {
@@ -193,7 +193,7 @@ void EventSystem::ProcessPointers() {
     }
 }
 
-void EventSystem::ProcessPointer(Pointer& p, Vec2 position, bool pressed, bool released, bool isDown, bool hoverOnly) {
+void EventSystem::ProcessPointer(Pointer& p, Vec2 position, bool pressed, bool released, bool hoverOnly) {
     PointerEventData& d = p.data;
     d.delta = position - d.position;
     d.position = position;
@@ -252,7 +252,6 @@ void EventSystem::ProcessPointer(Pointer& p, Vec2 position, bool pressed, bool r
         p.down = false;
         HandleEnterExit(d, HoveringMouse(d.pointerId) ? hit : nullptr);
     }
-    (void)isDown;
 
     if ((hoverOnly || HoveringMouse(d.pointerId)) && Input::mouseScrollDelta() != Vec2(0, 0)) {
         d.scrollDelta = Input::mouseScrollDelta();

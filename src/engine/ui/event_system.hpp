@@ -77,7 +77,7 @@ private:
         bool down = false;
         bool seen = false;
     };
-    void ProcessPointer(Pointer& p, Vec2 position, bool pressed, bool released, bool isDown, bool hoverOnly);
+    void ProcessPointer(Pointer& p, Vec2 position, bool pressed, bool released, bool hoverOnly);
     void HandleEnterExit(PointerEventData& data, GameObject* newEnter);
     void ProcessDrag(PointerEventData& data);
 

@@ -1,0 +1,114 @@
+// Draws a real frame (a window under Xvfb, or SDL's offscreen driver without
+// X): a canvas button with its caption and an immediate-mode window over it,
+// then reads the frame back and checks the pixels. Skipped when no display
+// and no GL context can be had.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/core/application.hpp"
+#include "engine/core/world.hpp"
+#include "engine/gui/gui.hpp"
+#include "engine/gui/gui_system.hpp"
+#include "engine/platform/platform.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
+
+using namespace engine;
+
+namespace {
+
+class Results : public Component {
+public:
+    GUIStyle window, box;
+    void OnGUI() override {
+        GUI::Window(1, {260, 40, 340, 200}, [this](int) { GUI::Box({40, 100, 200, 60}, "", box); }, "", window);
+    }
+};
+
+struct Rgb {
+    int r, g, b;
+};
+
+TEST(UiGlTest, CanvasButtonWithTextAndAGuiWindowOnTopShowInTheFrame) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    Application::ResetQuit();
+    World world;
+    world.GetSubsystem<Renderer>();
+    world.GetSubsystem<GuiSystem>();
+
+    auto* cam = world.CreateGameObject("Main Camera")->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = {0, 0, 1, 1};
+
+    // A green button from (40, 40) to (300, 120), y from the top, with a black caption.
+    auto* canvas = world.CreateGameObject("Canvas")->AddComponent<ui::Canvas>();
+    GameObject* play = world.CreateGameObject("Play", &canvas->transform());
+    play->AddComponent<ui::RectTransform>()->Set({0, 1}, {0, 1}, {260, 80}, {40, -40});
+    play->AddComponent<ui::Image>()->color = {0, 1, 0, 1};
+    play->AddComponent<ui::Button>();
+    GameObject* caption = world.CreateGameObject("Text", &play->transform());
+    auto* captionRect = caption->AddComponent<ui::RectTransform>();
+    captionRect->Set({0, 0.5f}, {0, 0.5f}, {200, 60}, {10, 0});
+    auto* text = caption->AddComponent<ui::Text>();
+    text->text = "PLAY";
+    text->fontSize = 44;
+    text->fontStyle = ui::FontStyle::Bold;
+    text->color = {0, 0, 0, 1};
+    text->alignment = TextAnchor::MiddleLeft;
+
+    // A red immediate-mode window over the button's right end, with a yellow box.
+    auto* results = world.CreateGameObject("Results")->AddComponent<Results>();
+    results->window.normal.backgroundColor = {1, 0, 0, 1};
+    results->box.normal.backgroundColor = {1, 1, 0, 1};
+
+    platform::RunOptions options;
+    options.width = 640;
+    options.height = 360;
+    options.frames = 3;
+    std::vector<uint8_t> pixels;
+    int width = 0, height = 0;
+    bool drew = false;
+    platform::Hooks hooks;
+    hooks.afterFrame = [&](World& w) {
+        platform::ReadLastFrame(pixels, width, height);
+        drew = w.GetSubsystem<GuiSystem>().drawing();
+    };
+    const int code = platform::Run(world, options, hooks);
+    if (code == platform::kExitNoDisplay) GTEST_SKIP() << "no display and no offscreen GL context here";
+    ASSERT_EQ(code, 0);
+    ASSERT_EQ(width, 640);
+    ASSERT_EQ(height, 360);
+    ASSERT_TRUE(drew) << "the ImGui backends did not start";
+    auto at = [&](int x, int y) {
+        const uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
+        return Rgb{p[0], p[1], p[2]};
+    };
+    auto near = [](Rgb c, Rgb want) {
+        return std::abs(c.r - want.r) < 8 && std::abs(c.g - want.g) < 8 && std::abs(c.b - want.b) < 8;
+    };
+    EXPECT_TRUE(near(at(20, 300), {0, 0, 255})) << "background";
+    EXPECT_TRUE(near(at(230, 60), {0, 255, 0})) << "button right of its caption";
+    EXPECT_TRUE(near(at(280, 60), {255, 0, 0})) << "the GUI window is drawn over the canvas";
+    EXPECT_TRUE(near(at(400, 170), {255, 255, 0})) << "box inside the window at (40, 100)";
+    EXPECT_TRUE(near(at(400, 120), {255, 0, 0})) << "window above the box";
+
+    // The caption: dark pixels where the text is, on green around it.
+    const Vec2 size = text->ResolvedFont().Measure("PLAY", 44);
+    int dark = 0, green = 0;
+    for (int y = 50; y < 110; ++y)
+        for (int x = 50; x < 50 + static_cast<int>(size.x); ++x) {
+            const Rgb c = at(x, y);
+            dark += c.r < 60 && c.g < 60 && c.b < 60;
+            green += near(c, {0, 255, 0});
+        }
+    EXPECT_GT(dark, 300);
+    EXPECT_GT(green, dark / 2);
+}
+
+}  // namespace
