@@ -12,6 +12,7 @@
 #include "engine/core/prefs.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/world.hpp"
+#include "engine/gui/gui_system.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/script/script_runner.hpp"
 
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     Prefs::Open(saveDir);
 
     World world;
+    world.GetSubsystem<GuiSystem>();  // the GUI passes of the HUDs and screens
     content::RegisterGameScenes(world);
     content::StartGame(world, o.scene);
 
@@ -62,6 +64,7 @@ int main(int argc, char** argv) {
     run.saveDirectory = saveDir;
     platform::Hooks hooks;
     if (!o.scriptFile.empty()) hooks.beforeFrame = [&](World& w) { script.BeforeFrame(w); };
+    script.SetScreenshotHandler([](const std::string& path) { return platform::SaveScreenshot(path); });
 
     int code = platform::Run(world, run, hooks);
     if (!Prefs::Save()) Log::Warning("korvanta: the save could not be written at quit");

@@ -122,6 +122,7 @@ GameObject* BuildCar(engine::World& world, const CarPrefabSpec& spec) {
     AddRenderer(*lights, v.brakeLights, brake);
     auto* shadow = car->AddComponent<engine::BlobShadow>();
     shadow->size = {dims.width * modelScaleX * 1.15f, dims.length * modelScaleZ * 1.1f};
+    shadow->fallbackDrop = 0.0f;  // the car's origin is on the ground between the axles
 
     for (const char* wheelName : Carvex::kWheelNames) {
         engine::Transform* w = car->transform().Find(wheelName);
