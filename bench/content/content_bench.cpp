@@ -42,10 +42,12 @@ size_t AllUi() {
         n += t::Medal(tier).pixels.size() + t::Cup(tier).pixels.size();
     return n;
 }
+// The start grid is painted on the asphalt the game has already made, as the registry does.
 size_t AllGround() {
-    return t::Asphalt().pixels.size() + t::Grass().pixels.size() + t::Sand().pixels.size() + t::Snow().pixels.size() +
+    const content::TextureData asphalt = t::Asphalt();
+    return asphalt.pixels.size() + t::Grass().pixels.size() + t::Sand().pixels.size() + t::Snow().pixels.size() +
            t::Gravel().pixels.size() + t::Dirt().pixels.size() + t::Kerb().pixels.size() + t::Checker().pixels.size() +
-           t::StartGrid(t::Asphalt()).pixels.size() + t::ArrowPanel().pixels.size();
+           t::StartGrid(asphalt).pixels.size() + t::ArrowPanel().pixels.size();
 }
 size_t AllSoundEffects() {
     return s::Click().size() + s::CountdownBeat().size() + s::StartHorn().size() + s::CheckpointChime().size() +

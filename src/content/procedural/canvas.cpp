@@ -23,6 +23,7 @@ TextureData Canvas::ToTexture() const {
     for (size_t i = 0; i < px_.size(); ++i) {
         const Rgba& c = px_[i];
         float a = std::clamp(c.a, 0.0f, 1.0f);
+        if (a <= 0.0f) continue;  // clear (the bytes are already zero)
         float inv = a > 1e-6f ? 1.0f / a : 0.0f;
         auto byte = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
         t.pixels[i * 4 + 0] = byte(c.r * inv);

@@ -27,17 +27,6 @@ inline float Grad(uint32_t h, float dx, float dy) {
 
 }  // namespace
 
-uint32_t Hash(int x, int y, uint32_t seed) {
-    uint32_t h = seed * 0x9E3779B9u;
-    h ^= static_cast<uint32_t>(x) * 0x85EBCA6Bu;
-    h = (h ^ (h >> 13)) * 0xC2B2AE35u;
-    h ^= static_cast<uint32_t>(y) * 0x27D4EB2Fu;
-    h = (h ^ (h >> 15)) * 0x165667B1u;
-    return h ^ (h >> 16);
-}
-
-float Hash01(int x, int y, uint32_t seed) { return (Hash(x, y, seed) >> 8) * (1.0f / 16777216.0f); }
-
 float Value(float x, float y, int period, uint32_t seed) {
     int xi = static_cast<int>(std::floor(x)), yi = static_cast<int>(std::floor(y));
     float fx = Fade(x - xi), fy = Fade(y - yi);
@@ -256,50 +245,58 @@ std::vector<Cell> CellularField(int w, int h, int period, uint32_t seed) {
             fx[i] = (hsh & 0xFFFFu) / 65536.0f;
             fy[i] = (hsh >> 16) / 65536.0f;
         }
-    // Wrapped neighbour cells of every column and row, once.
-    struct Near {
-        int cell[3];     // unwrapped cell coordinate of the neighbours -1, 0, +1
-        int wrapped[3];  // the same, wrapped into the table
-        float pos;       // texel centre in cells
+    // A row is walked one cell at a time: the nine feature points around the cell are
+    // the same for all its texels, so they are gathered once and the texels inside it
+    // form a branch-free loop the compiler vectorises.
+    std::vector<float> posX(w), bestD1(w), bestD2(w);
+    std::vector<uint32_t> bestId(w);
+    struct Span {
+        int from, to, cell;  // texels [from, to) lie in unwrapped cell `cell`
     };
-    auto axis = [&](int texels) {
-        std::vector<Near> v(texels);
-        for (int t = 0; t < texels; ++t) {
-            v[t].pos = (t + 0.5f) / texels * period;
-            int base = static_cast<int>(std::floor(v[t].pos));
-            for (int k = 0; k < 3; ++k) {
-                v[t].cell[k] = base + k - 1;
-                v[t].wrapped[k] = Wrap(base + k - 1, period);
-            }
-        }
-        return v;
-    };
-    const std::vector<Near> cols = axis(w), rows = axis(h);
+    std::vector<Span> spans;
+    for (int x = 0; x < w; ++x) {
+        posX[x] = (x + 0.5f) / w * period;
+        int cell = static_cast<int>(std::floor(posX[x]));
+        if (spans.empty() || spans.back().cell != cell) spans.push_back({x, x, cell});
+        spans.back().to = x + 1;
+    }
     std::vector<Cell> out(size_t(w) * h);
     for (int ty = 0; ty < h; ++ty) {
-        const Near& r = rows[ty];
-        for (int tx = 0; tx < w; ++tx) {
-            const Near& c = cols[tx];
-            float d1 = 1e9f, d2 = 1e9f;
-            uint32_t id = 0;
-            for (int oy = 0; oy < 3; ++oy) {
-                const size_t rowBase = size_t(r.wrapped[oy]) * period;
-                const float ry = r.cell[oy] - r.pos;
-                for (int ox = 0; ox < 3; ++ox) {
-                    size_t i = rowBase + c.wrapped[ox];
-                    float ddx = c.cell[ox] + fx[i] - c.pos, ddy = ry + fy[i];
-                    float d = ddx * ddx + ddy * ddy;
-                    if (d < d1) {
-                        d2 = d1;
-                        d1 = d;
-                        id = ids[i];
-                    } else if (d < d2) {
-                        d2 = d;
-                    }
+        const float py = (ty + 0.5f) / h * period;
+        const int cy = static_cast<int>(std::floor(py));
+        for (const Span& sp : spans) {
+            float ptX[9], ptY[9];
+            uint32_t ptId[9];
+            for (int oy = 0, k = 0; oy < 3; ++oy)
+                for (int ox = 0; ox < 3; ++ox, ++k) {
+                    const int gx = sp.cell + ox - 1, gy = cy + oy - 1;
+                    const size_t i = size_t(Wrap(gy, period)) * period + Wrap(gx, period);
+                    ptX[k] = gx + fx[i];
+                    ptY[k] = gy + fy[i] - py;
+                    ptId[k] = ids[i];
                 }
+            float* __restrict d1s = bestD1.data();
+            float* __restrict d2s = bestD2.data();
+            uint32_t* __restrict idsOut = bestId.data();
+            const float* __restrict px = posX.data();
+            for (int x = sp.from; x < sp.to; ++x) {
+                float d1 = 1e9f, d2 = 1e9f;
+                uint32_t id = 0;
+                for (int k = 0; k < 9; ++k) {
+                    const float dx = ptX[k] - px[x], dy = ptY[k];
+                    const float d = dx * dx + dy * dy;
+                    const bool nearer = d < d1;
+                    d2 = nearer ? d1 : std::min(d2, d);
+                    id = nearer ? ptId[k] : id;
+                    d1 = nearer ? d : d1;
+                }
+                d1s[x] = d1;
+                d2s[x] = d2;
+                idsOut[x] = id;
             }
-            out[size_t(ty) * w + tx] = Cell{std::sqrt(d1), std::sqrt(d2), id};
         }
+        Cell* row = out.data() + size_t(ty) * w;
+        for (int x = 0; x < w; ++x) row[x] = Cell{std::sqrt(bestD1[x]), std::sqrt(bestD2[x]), bestId[x]};
     }
     return out;
 }

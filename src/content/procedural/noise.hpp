@@ -9,10 +9,17 @@
 
 namespace content::noise {
 
-/// A well-mixed 32-bit hash of three integers.
-uint32_t Hash(int x, int y, uint32_t seed);
+/// A well-mixed 32-bit hash of three integers (inline: textures call it per texel).
+inline uint32_t Hash(int x, int y, uint32_t seed) {
+    uint32_t h = seed * 0x9E3779B9u;
+    h ^= static_cast<uint32_t>(x) * 0x85EBCA6Bu;
+    h = (h ^ (h >> 13)) * 0xC2B2AE35u;
+    h ^= static_cast<uint32_t>(y) * 0x27D4EB2Fu;
+    h = (h ^ (h >> 15)) * 0x165667B1u;
+    return h ^ (h >> 16);
+}
 /// Hash mapped to [0, 1).
-float Hash01(int x, int y, uint32_t seed);
+inline float Hash01(int x, int y, uint32_t seed) { return (Hash(x, y, seed) >> 8) * (1.0f / 16777216.0f); }
 
 /// Value noise in [0, 1] at (x, y) in lattice units, repeating every `period` cells.
 float Value(float x, float y, int period, uint32_t seed);

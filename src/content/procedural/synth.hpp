@@ -126,9 +126,9 @@ std::vector<float> ProcessLoop(const std::vector<float>& buffer, size_t warmup, 
 /// Scales so the loudest sample is `peak`.
 void Normalize(std::vector<float>& samples, float peak);
 /// Gentle saturation (a tanh curve): linear for small values, reaching ±1 at ±3.
+/// (Branch-free: the curve is exactly ±1 at ±3, so clamping first gives the same values.)
 inline float SoftClip(float x) {
-    if (x <= -3.0f) return -1.0f;
-    if (x >= 3.0f) return 1.0f;
+    x = std::min(3.0f, std::max(-3.0f, x));
     return x * (27.0f + x * x) / (27.0f + 9.0f * x * x);
 }
 

@@ -237,9 +237,13 @@ TextureData Cage(int size) {
         return d;
     };
     cv.Shadow(bars, V2(0.012f, 0.018f), 0.015f, 0.55f);
-    cv.Draw(bars, [](V2 p, float d) {
+    // Rust patches, one noise value per texel made in one go (p + 0.5 is the texel centre).
+    const noise::Field rustField = noise::FbmField(size, size, 8, 3, 7u);
+    cv.Draw(bars, [&](V2 p, float d) {
         float round = std::clamp(-d / 0.02f, 0.0f, 1.0f);
-        float rust = noise::Fbm(p.x + 0.5f, p.y + 0.5f, 8, 3, 7u);
+        int tx = std::clamp(static_cast<int>((p.x + 0.5f) * size), 0, size - 1);
+        int ty = std::clamp(static_cast<int>((p.y + 0.5f) * size), 0, size - 1);
+        float rust = rustField.At(tx, ty);
         Rgba c = Mix(Hex(0x5E646C), Hex(0x6B4A34), std::clamp(rust - 0.3f, 0.0f, 1.0f));
         return Scale(c, 0.55f + 0.7f * std::sqrt(round));
     });
