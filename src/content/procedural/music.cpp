@@ -299,27 +299,47 @@ std::vector<float> RenderSong(const std::vector<Note>& notes, int beats, const s
     Delay echo(static_cast<size_t>(samplesPerBeat * 0.75));
     Room reverb(0.8f);
     constexpr float kWet = 0.9f;
-    auto addWet = [&](size_t n, float v) {
-        if (n >= warmup) dry[n - warmup] += kWet * v;
-    };
-    float sendPrev = 0.0f, yPrev = 0.0f;
-    for (size_t n = 0; n < ext; ++n) {
+    // One step of the echo at sample n: returns the send; `heard` is what the mix hears.
+    auto step = [&](size_t n, float& heard) {
         const float l = lead[n], e = echo.Out();
         echo.In(l + 0.38f * e);
-        if (n >= warmup) dry[n - warmup] += room[n] + l + e * kLeadEcho;
-        const float send = room[n] * kRoomSend + l * kLeadSend + e * (kLeadEcho * 0.5f);
-        if (n % 2 == 0) {
-            sendPrev = send;
-            continue;
+        heard = room[n] + l + e * kLeadEcho;
+        return room[n] * kRoomSend + l * kLeadSend + e * (kLeadEcho * 0.5f);
+    };
+    auto toDry = [&](size_t n, float v) {
+        if (n >= warmup) dry[n - warmup] += v;
+    };
+    float yPrev = 0.0f, heard0 = 0.0f, heard1 = 0.0f;
+    size_t n = 0;
+    // Pairs wholly in the warm-up: nothing is heard yet.
+    for (; n + 1 < ext && n + 1 < warmup; n += 2) {
+        const float s0 = step(n, heard0), s1 = step(n + 1, heard1);
+        yPrev = reverb.Process(0.5f * (s0 + s1));
+    }
+    for (; n + 1 < ext; n += 2) {
+        const float s0 = step(n, heard0), s1 = step(n + 1, heard1);
+        const float y = reverb.Process(0.5f * (s0 + s1));
+        if (n > warmup) {  // n − 1, n and n + 1 are all in the song
+            float* d = dry.data() + (n - warmup);
+            d[-1] += kWet * (0.5f * (yPrev + y));
+            d[0] += heard0;
+            d[0] += kWet * y;
+            d[1] += heard1;
+        } else {
+            if (n >= 1) toDry(n - 1, kWet * (0.5f * (yPrev + y)));
+            toDry(n, heard0);
+            toDry(n, kWet * y);
+            toDry(n + 1, heard1);
         }
-        const float y = reverb.Process(0.5f * (sendPrev + send));
-        if (n >= 3) addWet(n - 2, 0.5f * (yPrev + y));
-        addWet(n - 1, y);
         yPrev = y;
     }
+    if (n < ext) {  // an odd last sample
+        step(n, heard0);
+        toDry(n, heard0);
+    }
     // The last pair's second half, and an odd last sample, hold the last y.
-    if (ext >= 2) addWet(ext / 2 * 2 - 1, yPrev);
-    if (ext % 2 == 1 && ext >= 2) addWet(ext - 1, yPrev);
+    if (ext >= 2) toDry(ext / 2 * 2 - 1, kWet * yPrev);
+    if (ext % 2 == 1 && ext >= 2) toDry(ext - 1, kWet * yPrev);
     return dry;
 }
 
