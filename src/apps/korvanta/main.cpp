@@ -39,6 +39,9 @@ int main(int argc, char** argv) {
     std::string saveDir = o.prefsDir.empty() ? Prefs::DefaultDirectory() : o.prefsDir;
     Prefs::Open(saveDir);
 
+    // The first scene is built before the main loop starts: headless, it must
+    // already know there is no sound device or window to open.
+    Application::SetHeadless(o.headless);
     World world;
     world.GetSubsystem<GuiSystem>();  // the GUI passes of the HUDs and screens
     content::RegisterGameScenes(world);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/scenes/track_scene.hpp"
 #include "engine/core/world.hpp"
 
 namespace content {
@@ -21,11 +22,14 @@ const char* SceneName(int number) {
 
 void RegisterGameScenes(engine::World& world) {
     for (int n = 0; n < kSceneCount; ++n) {
-        // Each scene starts as an empty root named after it; the screens and
-        // track builders fill them in.
+        // The track scenes are built from their track files; the screens start
+        // as an empty root named after them until they are filled in.
+        if (n >= kFirstTrackScene && n <= kLastTrackScene) {
+            world.RegisterScene(n, [n](engine::World& w) { BuildTrackScene(w, n - 2); });
+            continue;
+        }
         world.RegisterScene(n, [n](engine::World& w) {
             std::string name = SceneName(n);
-            if (n >= kFirstTrackScene && n <= kLastTrackScene) name += std::to_string(n - 2);
             w.CreateGameObject("_Scene" + name);
         });
     }

@@ -1,0 +1,272 @@
+#include "content/scenes/track_scene.hpp"
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include "content/cars/car_model.hpp"
+#include "content/procedural/procedural_assets.hpp"
+#include "content/scenes/grid_view_camera.hpp"
+#include "content/tracks/track_builder.hpp"
+#include "content/tracks/track_def.hpp"
+#include "content/tracks/track_layout.hpp"
+#include "content/tracks/track_materials.hpp"
+#include "content/tracks/track_theme.hpp"
+#include "content/tracks/track_validation.hpp"
+#include "engine/audio/audio_listener.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/world.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/light.hpp"
+#include "engine/render/mesh.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/render/particle_system.hpp"
+#include "engine/render/renderer.hpp"
+#include "velmora/audio/race_audio.hpp"
+#include "velmora/race/race_manager.hpp"
+#include "velmora/race/racer_register.hpp"
+
+#ifdef KORVANTA_CAR_PREFABS
+#include "content/cars/car_prefabs.hpp"
+#endif
+
+namespace content {
+
+using engine::GameObject;
+using engine::Vec3;
+using engine::Vec4;
+
+namespace {
+
+// --- race values -----------------------------------------------------------------
+
+Velmora::RaceTypeEnum RaceTypeFrom(const std::string& s) {
+    if (s == "Sprint") return Velmora::RaceTypeEnum::Sprint;
+    if (s == "TimeAttack") return Velmora::RaceTypeEnum::TimeAttack;
+    if (s == "LapKnockout") return Velmora::RaceTypeEnum::LapKnockout;
+    if (s == "Speedtrap") return Velmora::RaceTypeEnum::Speedtrap;
+    return Velmora::RaceTypeEnum::Circuit;
+}
+
+void ApplyRaceSettings(Velmora::Race_Manager& m, const TrackLayout& layout, const TrackObjects& objects) {
+    const RaceSettings& r = layout.def.race;
+    m.Waypoints = objects.waypoints;
+    m.SpawnPoints = objects.spawnPoints;
+    m.CheckPoints = objects.checkPoints;
+    m.StartPoint = objects.startPoint;
+    m.FinishPoint = objects.finishPoint;
+    m.RaceType = RaceTypeFrom(r.RaceType);
+    m.RaceLaps = r.RaceLaps;
+    m.RacePlayers = std::min(r.RacePlayers, static_cast<int>(layout.spawnPoints.size()));
+    m.PlayerSpawnPosition = r.PlayerSpawnPosition;
+    m.TimerCountdownFrom = r.TimerCountdownFrom;
+    m.DistancePointDensity = static_cast<float>(layout.DistancePointDensity());
+    m.AiSpawnOrder = r.AiSpawnOrder == "Order" ? Velmora::eAISpawnOrder::Order : Velmora::eAISpawnOrder::Random;
+    m.AiSpawnMode = r.AiSpawnMode == "OneTimeEach" ? Velmora::eAISpawnMode::OneTimeEach : Velmora::eAISpawnMode::Random;
+    m.AiNamingMode = r.AiNamingMode == "Order"               ? Velmora::eAINamingMode::Order
+                     : r.AiNamingMode == "FromRacerRegister" ? Velmora::eAINamingMode::FromRacerRegister
+                                                             : Velmora::eAINamingMode::Random;
+    m.SpeedTrapMode =
+        r.SpeedTrapMode == "HighestSpeed" ? Velmora::eSpeedTrapMode::HighestSpeed : Velmora::eSpeedTrapMode::HighestTotalSpeed;
+    m.AiContinuesAfterFinish = r.AiContinuesAfterFinish;
+    m.PlayerContinuesAfterFinish = r.PlayerContinuesAfterFinish;
+    m.MoveRespawnToIgnoreLayer = r.MoveRespawnToIgnoreLayer;
+    m.RaceStartsOnStartup = r.RaceStartsOnStartup;
+    m.EnableStartupCamera = r.EnableStartupCamera;
+    m.StartMusicAfterCountdown = r.StartMusicAfterCountdown;
+    m.EnableCheckpointArrow = r.EnableCheckpointArrow;
+    m.WorkingFPS = r.WorkingFPS;
+}
+
+// --- cars ------------------------------------------------------------------------
+
+#ifdef KORVANTA_CAR_PREFABS
+void GiveCarTemplates(Velmora::Race_Manager& m) {
+    // Every car in a race carries its progress tracker; the drivers and input
+    // adapters join it as they arrive.
+    auto decorate = [](GameObject& car, const CarPrefabSpec&) { car.AddComponent<Velmora::Racer_Register>(); };
+    const auto& players = PlayerCarSpecs();
+    engine::PrefabRef* slots[3] = {&m.HumanRacerPrefab1, &m.HumanRacerPrefab2, &m.HumanRacerPrefab3};
+    for (size_t i = 0; i < players.size() && i < 3; ++i) *slots[i] = MakeCarPrefab(players[i], decorate);
+    m.HumanRacerPrefab = m.HumanRacerPrefab1;
+    m.AIRacerPrefab.clear();
+    for (const CarPrefabSpec& spec : ComputerCarSpecs()) m.AIRacerPrefab.push_back(MakeCarPrefab(spec, decorate));
+}
+#endif
+
+#ifndef KORVANTA_CAR_PREFABS
+/// Without the drivable cars in this build, parked bodies stand on the grid slots.
+void ParkCarsOnGrid(engine::World& world, const TrackLayout& layout, int cars) {
+    GameObject* holder = world.CreateGameObject("_GridCars");
+    const Vec4 colours[8] = {{0.92f, 0.62f, 0.08f, 1}, {0.10f, 0.55f, 0.25f, 1}, {0.92f, 0.92f, 0.90f, 1},
+                             {0.45f, 0.15f, 0.62f, 1}, {0.10f, 0.10f, 0.11f, 1}, {0.05f, 0.65f, 0.75f, 1},
+                             {0.62f, 0.64f, 0.68f, 1}, {0.80f, 0.06f, 0.08f, 1}};
+    const BodyStyle styles[4] = {BodyStyle::Saloon, BodyStyle::Coupe, BodyStyle::Hatchback, BodyStyle::Supercar};
+    for (int k = 0; k < cars && k < static_cast<int>(layout.spawnPoints.size()); ++k) {
+        const TrackPose& pose = layout.spawnPoints[k];
+        CarLook look;
+        look.style = styles[k % 4];
+        look.body = colours[k % 8];
+        CarDimensions dims = DimensionsOf(look.style);
+        GameObject* car = world.CreateGameObject("GridCar" + std::to_string(k), &holder->transform());
+        Vec3 ground = pose.position;
+        ground.y = layout.samples[pose.sample].position.y;
+        car->transform().SetPositionAndRotation(ground, pose.rotation);
+        auto toMesh = [](const MeshData& d, const std::string& name) {
+            auto mesh = engine::render::Mesh::Create();
+            mesh->name = name;
+            mesh->SetVertices(d.vertices);
+            mesh->SetNormals(d.normals);
+            mesh->SetColors(d.colors);
+            mesh->SetTriangles(d.triangles);
+            return mesh;
+        };
+        auto* body = car->AddComponent<engine::MeshRenderer>();
+        body->mesh = toMesh(BuildCarBody(look), "grid car body");
+        body->SetMaterial(VertexColourMaterial("grid car"));
+        auto wheel = toMesh(BuildWheel(dims.wheelRadius, dims.wheelWidth), "grid car wheel");
+        for (int side : {-1, 1})
+            for (int axle : {-1, 1}) {
+                GameObject* w = world.CreateGameObject("Wheel", &car->transform());
+                w->transform().SetLocalPosition({side * dims.track * 0.5f, dims.wheelRadius, axle * dims.wheelBase * 0.5f});
+                if (side < 0) w->transform().SetLocalRotation(engine::Euler(0, 180, 0));
+                auto* r = w->AddComponent<engine::MeshRenderer>();
+                r->mesh = wheel;
+                r->SetMaterial(VertexColourMaterial("grid car wheel"));
+            }
+    }
+}
+
+#endif
+
+// --- sky, light, camera, rain ----------------------------------------------------------
+
+void SetSkyAndLight(engine::World& world, const TrackTheme& theme) {
+    engine::RenderSettings& s = world.GetSubsystem<engine::Renderer>().settings;
+    s.fog = true;
+    s.fogColor = theme.fogColor;
+    s.fogStartDistance = theme.fogStart;
+    s.fogEndDistance = theme.fogEnd;
+    s.skyHorizonColor = theme.skyHorizon;
+    s.skyZenithColor = theme.skyZenith;
+    // Below the horizon the sky shows the fog's colour, so the far land fades into it.
+    s.skyGroundColor = theme.fogColor;
+    s.ambientLight = theme.ambient;
+
+    GameObject* sun = world.CreateGameObject("_Sun");
+    sun->transform().SetRotation(engine::Euler(theme.sunPitchDegrees, theme.sunYawDegrees, 0));
+    auto* light = sun->AddComponent<engine::Light>();
+    light->color = theme.sunColor;
+    light->intensity = theme.sunIntensity;
+}
+
+/// A point on the centre line `metres` before the start/finish line (negative: after it).
+Vec3 CentreBehindLine(const TrackLayout& t, float metres) {
+    return t.samples[t.SampleAtLapDistance(t.length - metres)].position;
+}
+
+GameObject* BuildCamera(engine::World& world, const TrackLayout& t, int cars) {
+    GameObject* o = world.CreateGameObject("_GameCamera");
+    o->tag = "MainCamera";
+    auto* camera = o->AddComponent<engine::Camera>();
+    camera->fieldOfView = 55.0f;
+    camera->nearClipPlane = 0.5f;
+    camera->farClipPlane = 1500.0f;
+    o->AddComponent<engine::AudioListener>();
+    o->AddComponent<GridViewCamera>();
+    // Behind the last car of the grid and high enough to see the field and the straight.
+    const int last = std::clamp(cars, 1, static_cast<int>(t.spawnPoints.size())) - 1;
+    const float behindLast = 6.0f + 5.0f * static_cast<float>(last);
+    Vec3 eye = CentreBehindLine(t, behindLast + 20.0f) + Vec3{0, 11.0f, 0};
+    Vec3 target = CentreBehindLine(t, -70.0f);
+    o->transform().SetPositionAndRotation(eye, engine::LookRotation(target - eye, engine::vec3::up));
+    return o;
+}
+
+void AddRain(engine::World& world, GameObject& camera) {
+    GameObject* rain = world.CreateGameObject("Rain", &camera.transform());
+    // Falls along its own +z; the rain's tilt with speed comes from its scenery component.
+    rain->transform().SetLocalPosition({0, 8.0f, 10.0f});
+    rain->transform().SetRotation(engine::Euler(90, 0, 0));
+    auto* p = rain->AddComponent<engine::ParticleSystem>();
+    p->emissionRate = 1400;
+    p->maxParticles = 1600;
+    p->startLifetime = 0.9f;
+    p->startSpeed = 24.0f;
+    p->direction = {0, 0, 1};
+    p->spreadAngle = 2.0f;
+    p->emitBoxExtents = {22.0f, 22.0f, 0.5f};
+    p->startSize = 0.035f;
+    p->startColor = {0.80f, 0.84f, 0.92f, 0.55f};
+    p->endAlpha = 0.8f;
+    p->velocityStretch = 0.035f;
+    p->worldSpace = false;
+}
+
+}  // namespace
+
+// --- public ----------------------------------------------------------------------------
+
+std::shared_ptr<const TrackLayout> TrackLayoutFor(int trackNumber) {
+    static std::map<int, std::shared_ptr<const TrackLayout>> cache;
+    auto it = cache.find(trackNumber);
+    if (it != cache.end()) return it->second;
+    std::shared_ptr<const TrackLayout> result;
+    if (std::optional<TrackDef> def = LoadTrackDef(trackNumber)) {
+        auto layout = std::make_shared<TrackLayout>(TrackLayout::Build(*def));
+        if (layout->ok) {
+            for (const std::string& problem : ValidateLayout(*layout))
+                engine::Log::Warning("Tracks: track " + std::to_string(trackNumber) + ": " + problem);
+            result = layout;
+        } else {
+            for (const std::string& problem : layout->problems)
+                engine::Log::Error("Tracks: track " + std::to_string(trackNumber) + ": " + problem);
+        }
+    }
+    cache[trackNumber] = result;
+    return result;
+}
+
+bool TrackScenesHaveDrivableCars() {
+#ifdef KORVANTA_CAR_PREFABS
+    return true;
+#else
+    return false;
+#endif
+}
+
+bool BuildTrackScene(engine::World& world, int trackNumber) {
+    std::shared_ptr<const TrackLayout> layout = TrackLayoutFor(trackNumber);
+    if (!layout) {
+        engine::Log::Error("Tracks: track " + std::to_string(trackNumber) + " cannot be built; the scene stays empty");
+        world.CreateGameObject("_Track");
+        return false;
+    }
+    const TrackTheme theme = ThemeFor(layout->def);
+    SetSkyAndLight(world, theme);
+    TrackObjects objects = BuildTrack(world, *layout, theme);
+
+    const int cars = std::min(layout->def.race.RacePlayers, static_cast<int>(layout->spawnPoints.size()));
+    GameObject* camera = BuildCamera(world, *layout, cars);
+    if (layout->def.environment.rain) AddRain(world, *camera);
+
+    GameObject* managerObject = world.CreateGameObject("_RaceManager");
+    auto* audio = managerObject->AddComponent<Velmora::Race_Audio>();
+    audio->GameCamera = camera;
+    audio->RaceCountDown = ProceduralAssets::Clip("countdown");
+    audio->RaceStart = ProceduralAssets::Clip("start_horn");
+    audio->RaceCheckpoint = ProceduralAssets::Clip("checkpoint");
+    auto* manager = managerObject->AddComponent<Velmora::Race_Manager>();
+    ApplyRaceSettings(*manager, *layout, objects);
+#ifdef KORVANTA_CAR_PREFABS
+    GiveCarTemplates(*manager);
+#else
+    ParkCarsOnGrid(world, *layout, cars);
+#endif
+    engine::Log::Message("Tracks: " + layout->def.name + " built, " + std::to_string(objects.triangles) +
+                         " triangles");
+    return true;
+}
+
+}  // namespace content

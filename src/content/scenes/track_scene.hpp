@@ -1,0 +1,40 @@
+#pragma once
+// The track scenes 3-11 (track 1-9): the circuit built from its track file,
+// sunlight, sky and fog by theme, rain where the track has it, and the race
+// objects the race logic finds by name:
+//
+//   _Sun           the directional light
+//   _Track ...     road, barriers, terrain, scenery (see track_builder.hpp)
+//   Waypoints, SpawnPoints, CheckPoints, _Gates/StartPoint, _Gates/FinishPoint
+//   _StartGantry   with Light0..Light4
+//   _GameCamera    Camera (tag "MainCamera"), AudioListener, GridViewCamera;
+//                  child "Rain" on wet tracks
+//   _RaceManager   Race_Manager with the track's race values and the car
+//                  templates, Race_Audio
+//
+// The race manager places the cars on the grid when the scene starts.
+
+#include <memory>
+
+namespace engine {
+class World;
+}
+
+namespace content {
+
+class TrackLayout;
+
+/// The layout of track 1..9, built once per process and shared; null (logged)
+/// when the track file is missing or cannot make a road.
+std::shared_ptr<const TrackLayout> TrackLayoutFor(int trackNumber);
+
+/// Builds track `trackNumber`'s scene (call from the scene's builder). Returns
+/// false, after logging why, when the track cannot be built; the scene then
+/// holds only an empty "_Track" root.
+bool BuildTrackScene(engine::World& world, int trackNumber);
+
+/// Whether the drivable car templates are part of this build (otherwise the
+/// grid shows parked look-alike cars and the race manager has no templates).
+bool TrackScenesHaveDrivableCars();
+
+}  // namespace content

@@ -1,0 +1,426 @@
+// TrackBuilder — road, run-off, kerbs, barriers, terrain and markers.
+//
+// Rows. Every strip along the road (asphalt, edge lines, run-off, barriers)
+// is built on one shared set of cross-section rows taken from the centre-line
+// samples: a row when the heading has turned 3° (a sagitta of
+// under 2 cm on a 50 m bend), the slope changed 1.2 %, the width 0.2 m, or
+// 16 m have passed. Sharing the rows keeps the strips' edges on top
+// of each other, so no strip pokes through its neighbour; dropping rows on
+// straights roughly halves the road's triangles.
+//
+// Heights. The road is the only surface cars drive on: the run-off lies at road
+// height beside it (same collider), and the terrain runs kTerrainBelowRoad
+// under the whole playable area, rising to the land's own height a few tens of
+// metres out. Kerbs are raised 3 cm and the grid marks 2 cm so they never
+// fight the road for depth.
+//
+// Verge. The run-off continues a little past the barrier (so the barrier
+// stands on ground) and then drops to the terrain as a short skirt. On the
+// inside of tight corners the verge would fold over itself; there it is cut
+// back to what the corner's radius allows.
+
+#include "content/tracks/track_builder.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "content/tracks/scenery_builder.hpp"
+#include "content/tracks/terrain_field.hpp"
+#include "content/tracks/track_materials.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/world.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/render/material.hpp"
+#include "velmora/helpers/spline_interpolator.hpp"
+#include "velmora/markers/check_point_item.hpp"
+#include "velmora/markers/check_point_manager.hpp"
+#include "velmora/markers/finish_point_item.hpp"
+#include "velmora/markers/spawn_point_item.hpp"
+#include "velmora/markers/spawn_point_manager.hpp"
+#include "velmora/markers/start_point_item.hpp"
+#include "velmora/markers/way_point_item.hpp"
+#include "velmora/markers/way_point_manager.hpp"
+
+namespace content {
+
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec3;
+using engine::Vec4;
+
+namespace {
+
+constexpr Vec3 kUp{0, 1, 0};
+constexpr float kVerge = kVergeWidth;
+constexpr float kSkirtDrop = kTerrainBelowRoad + 0.1f;  ///< the verge's skirt ends just under the terrain
+constexpr float kKerbLift = 0.03f;
+constexpr float kMarkLift = 0.02f;
+constexpr float kLineWidth = 0.25f;     ///< white edge lines, metres
+constexpr float kLineInset = 0.35f;
+constexpr float kBarrierThickness = 0.45f;
+constexpr float kAsphaltTile = 9.0f;    ///< metres per asphalt texture repeat
+constexpr float kRunOffTile = 7.0f;
+constexpr float kKerbBlock = 6.0f;      ///< metres per kerb texture repeat (two red, two white blocks)
+
+/// One cross-section of the road.
+struct Row {
+    int sample = 0;
+    Vec3 centre;
+    Vec3 right;
+    float half = 0;       ///< half the road width
+    float distance = 0;   ///< metres along the lap (the last row closes at the lap length)
+    float innerVergeLeft = kVerge, innerVergeRight = kVerge;
+};
+
+std::vector<Row> PickRows(const TrackLayout& t) {
+    const int n = t.SampleCount();
+    std::vector<char> keep(n, 0);
+    keep[0] = 1;
+    // Kerb ends and the grid area keep their rows, so the overlays match the road.
+    for (const KerbStrip& k : t.kerbs) {
+        keep[t.Wrap(k.first)] = 1;
+        keep[t.Wrap(k.first + k.count)] = 1;
+    }
+    for (int i = n - 30; i < n; ++i) keep[t.Wrap(i)] = 1;
+    for (int i = 0; i < 6; ++i) keep[i] = 1;
+    int last = 0;
+    for (int i = 1; i < n; ++i) {
+        const TrackSample& a = t.samples[last];
+        const TrackSample& s = t.samples[i];
+        float turn = std::acos(std::clamp(glm::dot(glm::normalize(Vec3{a.forward.x, 0, a.forward.z}),
+                                                   glm::normalize(Vec3{s.forward.x, 0, s.forward.z})),
+                                          -1.0f, 1.0f)) * engine::kRad2Deg;
+        bool need = keep[i] || turn > 3.0f || std::fabs(a.forward.y - s.forward.y) > 0.012f ||
+                    std::fabs(a.width - s.width) > 0.2f || s.distance - a.distance > 16.0f;
+        // Keep the sample before a change too, so a straight ends where the bend starts.
+        if (need && i - 1 > last) keep[i - 1] = 1;
+        if (need) {
+            keep[i] = 1;
+            last = i;
+        }
+    }
+    std::vector<Row> rows;
+    for (int i = 0; i <= n; ++i) {
+        int k = i % n;
+        if (i < n && !keep[k]) continue;
+        const TrackSample& s = t.samples[k];
+        Row r;
+        r.sample = k;
+        r.centre = s.position;
+        r.right = s.right;
+        r.half = s.width * 0.5f;
+        r.distance = i < n ? s.distance : t.length;
+        // The verge on the inside of a corner must stay inside the corner's radius.
+        float off = r.half + t.def.road.runoff;
+        if (std::fabs(s.curvature) > 1e-4f) {
+            float room = std::max(0.0f, 0.85f / std::fabs(s.curvature) - off);
+            float verge = std::min(kVerge, room);
+            if (s.curvature > 0) r.innerVergeRight = verge;  // turning right: the right side is inside
+            else r.innerVergeLeft = verge;
+        }
+        rows.push_back(r);
+    }
+    // A verge cut back at one row is cut back at its neighbours too, so it narrows smoothly.
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t i = 1; i + 1 < rows.size(); ++i) {
+            rows[i].innerVergeLeft = std::min({rows[i].innerVergeLeft, rows[i - 1].innerVergeLeft + 0.5f,
+                                               rows[i + 1].innerVergeLeft + 0.5f});
+            rows[i].innerVergeRight = std::min({rows[i].innerVergeRight, rows[i - 1].innerVergeRight + 0.5f,
+                                                rows[i + 1].innerVergeRight + 0.5f});
+        }
+    return rows;
+}
+
+/// Point at `offset` metres right of the centre line (negative: left), `lift` above the road.
+Vec3 At(const Row& r, float offset, float lift = 0) { return r.centre + r.right * offset + Vec3{0, lift, 0}; }
+
+// --- road, run-off, kerbs, marks ---------------------------------------------
+
+void BuildRoad(engine::World& world, GameObject& root, const TrackLayout& t, const std::vector<Row>& rows,
+               const TrackTheme& theme, TrackObjects& out) {
+    const Vec4 white{1, 1, 1, 1};
+    MeshBuilder road, runOff, lines, skirt;
+    for (size_t i = 0; i + 1 < rows.size(); ++i) {
+        const Row& a = rows[i];
+        const Row& b = rows[i + 1];
+        road.AddQuadUV(At(a, -a.half), At(b, -b.half), At(b, b.half), At(a, a.half), {-a.half, a.distance},
+                       {-b.half, b.distance}, {b.half, b.distance}, {a.half, a.distance}, kUp, white);
+        const float runoff = t.def.road.runoff;
+        for (int side : {-1, 1}) {
+            float s = static_cast<float>(side);
+            float va = side < 0 ? a.innerVergeLeft : a.innerVergeRight;
+            float vb = side < 0 ? b.innerVergeLeft : b.innerVergeRight;
+            Vec3 a0 = At(a, s * a.half), b0 = At(b, s * b.half);
+            Vec3 a1 = At(a, s * (a.half + runoff + va)), b1 = At(b, s * (b.half + runoff + vb));
+            float ua0 = s * a.half, ub0 = s * b.half, ua1 = s * (a.half + runoff + va), ub1 = s * (b.half + runoff + vb);
+            runOff.AddQuadUV(a0, b0, b1, a1, {ua0, a.distance}, {ub0, b.distance}, {ub1, b.distance}, {ua1, a.distance},
+                             kUp, white);
+            // Skirt down to the terrain, facing out and up.
+            Vec3 a2 = At(a, s * (a.half + runoff + va + kSkirtWidth), -kSkirtDrop);
+            Vec3 b2 = At(b, s * (b.half + runoff + vb + kSkirtWidth), -kSkirtDrop);
+            Vec3 outward = glm::normalize(a.right * s + kUp);
+            skirt.AddQuadUV(a1, b1, b2, a2, {ua1, a.distance}, {ub1, b.distance},
+                            {ub1 + s * kSkirtWidth, b.distance}, {ua1 + s * kSkirtWidth, a.distance}, outward, white);
+            // White edge line just inside the road edge.
+            float l0 = s * (a.half - kLineInset), l1 = s * (a.half - kLineInset - kLineWidth);
+            float m0 = s * (b.half - kLineInset), m1 = s * (b.half - kLineInset - kLineWidth);
+            lines.AddQuad(At(a, l0, 0.01f), At(b, m0, 0.01f), At(b, m1, 0.01f), At(a, l1, 0.01f), kUp,
+                          {0.92f, 0.92f, 0.90f, 1});
+        }
+    }
+
+    auto asphalt = SurfaceMaterial("asphalt", "asphalt", {1, 1, 1, 1}, kAsphaltTile);
+    GameObject* roadObject = AddMeshObject(world, root, "Road", road, asphalt, out.triangles);
+    AddMeshObject(world, *roadObject, "EdgeLines", lines, VertexColourMaterial("road lines"), out.triangles);
+    auto runOffMaterial = SurfaceMaterial("run-off", theme.shoulderTexture, theme.shoulderTint, kRunOffTile);
+    GameObject* runOffObject = AddMeshObject(world, root, "RunOff", runOff, runOffMaterial, out.triangles);
+    AddMeshObject(world, *runOffObject, "Verge", skirt, runOffMaterial, out.triangles);
+
+    // One collider for everything a car can drive on: road, run-off and verge.
+    MeshBuilder drivable = road;
+    drivable.Append(runOff);
+    AddMeshCollider(*roadObject, drivable, 1.0f);
+}
+
+void BuildKerbs(engine::World& world, GameObject& root, const TrackLayout& t, TrackObjects& out) {
+    const float w = t.def.road.kerbWidth;
+    if (w <= 0 || t.kerbs.empty()) return;
+    MeshBuilder kerbs;
+    for (const KerbStrip& k : t.kerbs) {
+        const float s = static_cast<float>(k.side);
+        for (int d = 0; d < k.count; ++d) {
+            const TrackSample& a = t.samples[t.Wrap(k.first + d)];
+            const TrackSample& b = t.samples[t.Wrap(k.first + d + 1)];
+            float da = a.distance, db = t.Wrap(k.first + d + 1) == 0 ? t.length : b.distance;
+            // Inner edge on the road edge, the outer edge `w` out; both raised a little.
+            Vec3 a0 = a.position + a.right * (s * a.width * 0.5f) + Vec3{0, kKerbLift, 0};
+            Vec3 b0 = b.position + b.right * (s * b.width * 0.5f) + Vec3{0, kKerbLift, 0};
+            Vec3 a1 = a0 + a.right * (s * w), b1 = b0 + b.right * (s * w);
+            kerbs.AddQuadUV(a0, b0, b1, a1, {da / kKerbBlock, 0}, {db / kKerbBlock, 0}, {db / kKerbBlock, 1},
+                            {da / kKerbBlock, 1}, kUp, {1, 1, 1, 1});
+        }
+    }
+    auto m = SurfaceMaterial("kerb", "kerb", {1, 1, 1, 1}, 1.0f);
+    AddMeshObject(world, root, "Kerbs", kerbs, m, out.triangles);
+}
+
+void BuildGridMarks(engine::World& world, GameObject& root, const TrackLayout& t, TrackObjects& out) {
+    // A grid box under each slot, the bracket at its front.
+    MeshBuilder boxes;
+    for (const TrackPose& p : t.spawnPoints) {
+        Vec3 f = p.rotation * Vec3{0, 0, 1};
+        Vec3 r = p.rotation * Vec3{1, 0, 0};
+        Vec3 c = p.position;
+        c.y = t.samples[p.sample].position.y + kMarkLift;
+        const float hw = 1.7f, front = 3.0f, back = 2.5f;
+        boxes.AddQuadUV(c - r * hw - f * back, c - r * hw + f * front, c + r * hw + f * front, c + r * hw - f * back,
+                        {0, 1}, {0, 0}, {1, 0}, {1, 1}, kUp, {1, 1, 1, 1});
+    }
+    AddMeshObject(world, root, "GridBoxes", boxes, SurfaceMaterial("start grid", "start_grid", {1, 1, 1, 1}, 1.0f),
+                  out.triangles);
+
+    // The chequered start/finish line across the road, 1.5 m deep.
+    const TrackSample& s = t.samples[0];
+    Vec3 f = glm::normalize(Vec3{s.forward.x, 0, s.forward.z});
+    Vec3 c = s.position + Vec3{0, kMarkLift, 0};
+    float hw = s.width * 0.5f;
+    float across = s.width / 1.5f;  // squares of ~0.19 m: the texture has 8 across
+    MeshBuilder line;
+    line.AddQuadUV(c - s.right * hw - f * 0.75f, c - s.right * hw + f * 0.75f, c + s.right * hw + f * 0.75f,
+                   c + s.right * hw - f * 0.75f, {0, 0}, {0, 1}, {across, 1}, {across, 0}, kUp, {1, 1, 1, 1});
+    AddMeshObject(world, root, "FinishLine", line, SurfaceMaterial("finish line", "checker", {1, 1, 1, 1}, 1.0f),
+                  out.triangles);
+}
+
+// --- barriers ------------------------------------------------------------------
+
+void BuildBarriers(engine::World& world, GameObject& root, const TrackLayout& t, const std::vector<Row>& rows,
+                   TrackObjects& out) {
+    const std::string& kind = t.def.road.barrier;
+    const float h = t.def.road.barrierHeight;
+    const float runoff = t.def.road.runoff;
+    MeshBuilder looks, wall;
+    int segment = 0;
+    float nextPost[2] = {0, 0};
+    for (size_t i = 0; i + 1 < rows.size(); ++i) {
+        const Row& a = rows[i];
+        const Row& b = rows[i + 1];
+        for (int side : {-1, 1}) {
+            const float s = static_cast<float>(side);
+            const float oa = a.half + runoff, ob = b.half + runoff;
+            const Vec3 inward = -glm::normalize(a.right + b.right) * s;
+            // The collider: a tall wall on the barrier line, reaching below the ground.
+            wall.AddQuad(At(a, s * oa, -1.0f), At(b, s * ob, -1.0f), At(b, s * ob, kBarrierColliderHeight),
+                         At(a, s * oa, kBarrierColliderHeight), inward, {1, 1, 1, 1});
+
+            Vec4 face, top;
+            float bottom = -0.2f, height = h;
+            if (kind == "wall") {
+                face = {0.78f, 0.78f, 0.76f, 1};
+                top = {0.62f, 0.62f, 0.60f, 1};
+                // Red and white bands painted on the inner face every few metres near corners.
+                if (segment % 2 == 0 && std::fabs(t.samples[a.sample].curvature) > 1.0f / 90.0f) face = {0.80f, 0.14f, 0.12f, 1};
+            } else if (kind == "guardrail") {
+                face = {0.74f, 0.76f, 0.80f, 1};
+                top = {0.60f, 0.62f, 0.66f, 1};
+                bottom = 0.45f;
+                height = std::min(h, 0.95f);
+            } else {  // tyres: stacks in alternating colours
+                const Vec4 colours[3] = {{0.08f, 0.08f, 0.09f, 1}, {0.92f, 0.92f, 0.92f, 1}, {0.08f, 0.08f, 0.09f, 1}};
+                face = colours[segment % 3];
+                if (std::fabs(t.samples[a.sample].curvature) > 1.0f / 90.0f && segment % 3 == 1) face = {0.82f, 0.12f, 0.10f, 1};
+                top = {0.12f, 0.12f, 0.13f, 1};
+            }
+            const float th = kind == "guardrail" ? 0.08f : kBarrierThickness;
+            Vec3 ia0 = At(a, s * oa, bottom), ib0 = At(b, s * ob, bottom);
+            Vec3 ia1 = At(a, s * oa, height), ib1 = At(b, s * ob, height);
+            Vec3 oa0 = At(a, s * (oa + th), bottom), ob0 = At(b, s * (ob + th), bottom);
+            Vec3 oa1 = At(a, s * (oa + th), height), ob1 = At(b, s * (ob + th), height);
+            looks.AddQuad(ia0, ib0, ib1, ia1, inward, face);
+            if (kind != "guardrail") looks.AddQuad(ia1, ib1, ob1, oa1, kUp, top);
+            looks.AddQuad(oa0, ob0, ob1, oa1, -inward, top);
+            if (kind == "guardrail" && a.distance >= nextPost[side > 0]) {
+                // A post about every 6 m, from the ground to the rail.
+                nextPost[side > 0] = a.distance + 6.0f;
+                looks.AddFrustum(At(a, s * (oa + th + 0.08f), -0.4f), 0.08f, 0.08f, height + 0.4f, 4,
+                                 engine::IdentityQuat(), {0.45f, 0.46f, 0.48f, 1}, false);
+            }
+        }
+        ++segment;
+    }
+    GameObject* barriers = AddMeshObject(world, root, "Barriers", looks, VertexColourMaterial("barriers"), out.triangles);
+    if (!barriers) barriers = world.CreateGameObject("Barriers", &root.transform());
+    GameObject* walls = world.CreateGameObject("BarrierWalls", &barriers->transform());
+    AddMeshCollider(*walls, wall, 0.3f);
+}
+
+// --- terrain -------------------------------------------------------------------
+
+void BuildTerrain(engine::World& world, GameObject& root, const TrackLayout& t, const TrackTheme& theme,
+                  const TerrainField& g, TrackObjects& out) {
+    MeshBuilder ground;
+    auto H = [&](int i, int j) { return g.Vertex(i, j); };
+    for (int j = 0; j <= g.nz; ++j)
+        for (int i = 0; i <= g.nx; ++i) {
+            float x = g.x0 + static_cast<float>(i) * g.cell, z = g.z0 + static_cast<float>(j) * g.cell;
+            Vec3 normal = glm::normalize(Vec3{H(i - 1, j) - H(i + 1, j), 2.0f * g.cell, H(i, j - 1) - H(i, j + 1)});
+            // Slight light and dark patches so the land does not look printed.
+            float shade = 0.90f + 0.10f * TerrainRelief(x * 3.1f, z * 2.7f, t.def.seed + 7);
+            // Steep ground shows as bare rock on mountain themes.
+            Vec4 c{shade, shade, shade, 1};
+            if (theme.hillHeight > 20 && normal.y < 0.8f) c = Vec4(Vec3(theme.rock) * 1.5f, 1);
+            ground.AddVertex({x, H(i, j), z}, normal, c, {x, z});
+        }
+    for (int j = 0; j < g.nz; ++j)
+        for (int i = 0; i < g.nx; ++i) {
+            int a = j * (g.nx + 1) + i, b = a + 1, c = a + (g.nx + 1), d = c + 1;
+            ground.AddTriangle(a, c, d, kUp);
+            ground.AddTriangle(a, d, b, kUp);
+        }
+    auto material = SurfaceMaterial("terrain", theme.groundTexture, theme.groundTint, theme.groundTileMetres);
+    GameObject* terrain = AddMeshObject(world, root, "Terrain", ground, material, out.triangles);
+    AddMeshCollider(*terrain, ground, 0.8f);
+
+    if (theme.sea) {
+        MeshBuilder water;
+        const float y = g.seaLevel;
+        float x1 = g.x0 + g.nx * g.cell, z1 = g.z0 + g.nz * g.cell;
+        const float far = 2500.0f;
+        water.AddQuad({g.x0 - far, y, g.z0 - far}, {g.x0 - far, y, z1 + far}, {x1 + far, y, z1 + far},
+                      {x1 + far, y, g.z0 - far}, kUp, {1, 1, 1, 1});
+        auto sea = engine::render::Material::Create(engine::render::ShaderKind::Lit, {0.10f, 0.34f, 0.52f, 1});
+        sea->name = "sea";
+        AddMeshObject(world, root, "Sea", water, sea, out.triangles);
+    }
+}
+
+// --- markers -------------------------------------------------------------------
+
+GameObject* Marker(engine::World& world, GameObject& parent, const std::string& name, const TrackPose& pose) {
+    GameObject* o = world.CreateGameObject(name, &parent.transform());
+    o->transform().SetPositionAndRotation(pose.position, pose.rotation);
+    return o;
+}
+
+void AddGateTrigger(GameObject& o, const TrackGate& gate) {
+    auto* box = o.AddComponent<engine::BoxCollider>();
+    box->size = {gate.width, gate.height, gate.depth};
+    box->isTrigger = true;
+}
+
+void BuildMarkers(engine::World& world, const TrackLayout& t, TrackObjects& out) {
+    // Waypoints: the container stays at the origin, so local and world positions agree.
+    out.waypoints = world.CreateGameObject("Waypoints");
+    out.waypoints->AddComponent<Velmora::Helpers::SplineInterpolator>();
+    auto* manager = out.waypoints->AddComponent<Velmora::WayPointManager>();
+    manager->CloseSpline = true;
+    for (size_t i = 0; i < t.waypoints.size(); ++i) {
+        const TrackWaypoint& w = t.waypoints[i];
+        GameObject* o = Marker(world, *out.waypoints, std::to_string(i), w.pose);
+        auto* item = o->AddComponent<Velmora::WayPointItem>();
+        item->SeperatedWiders = true;
+        item->LeftWide = w.LeftWide;
+        item->RightWide = w.RightWide;
+        item->SoftBrakeSpeed = w.SoftBrakeSpeed;
+        item->HardBrakeSpeed = w.HardBrakeSpeed;
+        Vec3 right = w.pose.rotation * Vec3{1, 0, 0};
+        item->LeftLine = w.pose.position - right * w.LeftWide;
+        item->RightLine = w.pose.position + right * w.RightWide;
+        item->ShowIconGizmo = false;
+    }
+
+    out.spawnPoints = world.CreateGameObject("SpawnPoints");
+    out.spawnPoints->AddComponent<Velmora::SpawnPointManager>();
+    for (size_t i = 0; i < t.spawnPoints.size(); ++i) {
+        GameObject* o = Marker(world, *out.spawnPoints, std::to_string(i), t.spawnPoints[i]);
+        o->AddComponent<Velmora::SpawnPointItem>();
+    }
+
+    if (!t.checkpoints.empty()) {
+        out.checkPoints = world.CreateGameObject("CheckPoints");
+        out.checkPoints->AddComponent<Velmora::CheckPointManager>();
+        for (size_t i = 0; i < t.checkpoints.size(); ++i) {
+            const TrackGate& g = t.checkpoints[i];
+            GameObject* o = Marker(world, *out.checkPoints, std::to_string(i), g.pose);
+            o->tag = "CheckPoint";
+            AddGateTrigger(*o, g);
+            auto* item = o->AddComponent<Velmora::CheckPointItem>();
+            item->CheckpointTime = g.CheckpointTime;
+            item->CheckpointBonus = g.CheckpointBonus;
+            item->ShowIcons = false;
+        }
+    }
+
+    GameObject* gates = world.CreateGameObject("_Gates");
+    out.startPoint = Marker(world, *gates, "StartPoint", t.startLine.pose);
+    AddGateTrigger(*out.startPoint, t.startLine);
+    out.startPoint->AddComponent<Velmora::StartPointItem>();
+    out.finishPoint = Marker(world, *gates, "FinishPoint", t.finishLine.pose);
+    AddGateTrigger(*out.finishPoint, t.finishLine);
+    out.finishPoint->AddComponent<Velmora::FinishPointItem>();
+}
+
+}  // namespace
+
+TrackObjects BuildTrack(engine::World& world, const TrackLayout& layout, const TrackTheme& theme) {
+    TrackObjects out;
+    if (!layout.ok) {
+        engine::Log::Error("Tracks: " + layout.def.name + " has no road to build");
+        return out;
+    }
+    out.root = world.CreateGameObject("_Track");
+    const std::vector<Row> rows = PickRows(layout);
+    BuildRoad(world, *out.root, layout, rows, theme, out);
+    BuildKerbs(world, *out.root, layout, out);
+    BuildGridMarks(world, *out.root, layout, out);
+    BuildBarriers(world, *out.root, layout, rows, out);
+    const TerrainField terrain = TerrainField::Make(layout, theme);
+    BuildTerrain(world, *out.root, layout, theme, terrain, out);
+    out.triangles += BuildScenery(world, *out.root, layout, theme, terrain);
+    BuildMarkers(world, layout, out);
+    return out;
+}
+
+}  // namespace content

@@ -1,0 +1,52 @@
+#pragma once
+// TrackBuilder: turns a TrackLayout into scene objects.
+//
+//   _Track              root at the origin
+//     Road              asphalt with edge lines; static mesh collider (road and run-off)
+//     RunOff            shoulders to the barriers and a verge beyond them, by theme
+//     Kerbs, GridMarks  red/white kerbs at corners; grid boxes and the chequered line
+//     Barriers          walls, tyre stacks or guardrails (looks); tall static colliders
+//     Terrain           ground following TrackLayout::GroundHeight, with its collider
+//     Sea               water plane on coast tracks
+//     _Scenery          see scenery_builder.hpp
+//   Waypoints           WayPointManager; children "0", "1", ... with WayPointItem
+//   SpawnPoints         SpawnPointManager; children "0".."7", pole first
+//   CheckPoints         CheckPointManager; children "0", ... trigger boxes tagged "CheckPoint"
+//   StartPoint, FinishPoint   trigger boxes across the whole playable width
+//
+// Static geometry is merged per material (a handful of draws for the whole
+// track); texture coordinates are in metres and the materials scale them.
+
+#include "content/tracks/track_layout.hpp"
+#include "content/tracks/track_theme.hpp"
+
+namespace engine {
+class GameObject;
+class World;
+}  // namespace engine
+
+namespace content {
+
+struct TrackObjects {
+    engine::GameObject* root = nullptr;         ///< "_Track"
+    engine::GameObject* waypoints = nullptr;    ///< "Waypoints"
+    engine::GameObject* spawnPoints = nullptr;  ///< "SpawnPoints"
+    engine::GameObject* checkPoints = nullptr;  ///< "CheckPoints"; null when the track has none
+    engine::GameObject* startPoint = nullptr;   ///< "StartPoint"
+    engine::GameObject* finishPoint = nullptr;  ///< "FinishPoint"
+    int triangles = 0;                          ///< triangles drawn for the whole track
+};
+
+/// Builds the track's objects in `world` (call inside a scene build). The
+/// pointers are valid until the scene unloads.
+TrackObjects BuildTrack(engine::World& world, const TrackLayout& layout, const TrackTheme& theme);
+
+/// Height below the road surface at which the terrain runs under the playable area, metres.
+constexpr float kTerrainBelowRoad = 0.7f;
+/// Run-off continuing past the barrier before the skirt down to the terrain, metres.
+constexpr float kVergeWidth = 2.5f;
+constexpr float kSkirtWidth = 1.5f;
+/// Height of the invisible part of the barrier colliders above the road, metres.
+constexpr float kBarrierColliderHeight = 3.5f;
+
+}  // namespace content
