@@ -71,8 +71,17 @@ void Carvex20_AIController::ApplyDrive(float Throttle, float Brake, bool /*HandB
         return;
     }
 
-    brake = Brake;
-    throttle = engine::Clamp(Throttle, -1.5f, 1.5f);
+    if (isReversing) {
+        // The driver reverses with full "brake" (a throttle of -1). The
+        // package's brake pedal does not drive in reverse gear, so the amount
+        // goes to its throttle: that is what turns the driver's brake into
+        // reverse drive.
+        brake = 0;
+        throttle = engine::Clamp(Brake, -1.5f, 1.5f);
+    } else {
+        brake = Brake;
+        throttle = engine::Clamp(Throttle, -1.5f, 1.5f);
+    }
 
     Racer_Register* reg = RaceRegister.Get();
     if (!reg) throw std::runtime_error("Carvex20_AIController: no Racer_Register on the car");

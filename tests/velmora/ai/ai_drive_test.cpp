@@ -125,6 +125,24 @@ public:
     }
 };
 
+TEST_F(AiDriveTest, ACarFacingAwayFromItsTargetTurnsRoundByReversingAndDrivesOn) {
+    Build({{0, 0, -30}, {0, 0, -80}, {0, 0, -130}});
+    Run(1.0f);
+    manager->IsRaceStarted = true;
+    reg->IsRacerStarted = true;
+    bool reversed = false;
+    float minZ = 0;
+    // Until the last waypoint (the path then wraps to the first, behind the car).
+    while (world.time.time < 12.5) {
+        world.Frame(1.0f / 60);
+        reversed = reversed || driver->AIReversing;
+        minZ = std::min(minZ, car->transform().position().z);
+    }
+    EXPECT_TRUE(reversed);
+    EXPECT_LT(car->transform().forward().z, -0.7f) << "turned round";
+    EXPECT_LT(minZ, -60) << "and drove on along the path";
+}
+
 class CatchUpTest : public AiDriveTest {
 protected:
     struct Outcome {

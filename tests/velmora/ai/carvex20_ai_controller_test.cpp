@@ -112,6 +112,9 @@ TEST_F(AdapterTest, AReversingEpisodeAsksForReverseThenFirstGear) {
     adapter->SetIsReversing(true);
     adapter->ApplyDrive(0, 1, false);
     EXPECT_FALSE(adapter->smoothInput);
+    // The driver's full brake becomes reverse drive.
+    EXPECT_FLOAT_EQ(adapter->throttle, 1);
+    EXPECT_FLOAT_EQ(adapter->brake, 0);
     auto in = Request();
     EXPECT_EQ(in.targetGear, 0);
     EXPECT_FLOAT_EQ(in.throttle, 1);
