@@ -311,6 +311,7 @@ void Velmora_Racer_Pro_AI::RecoverCar() {
     currentLayerNumber_ = gameObject().layer;
     ChangeLayersRecursively(transform(), "IGNORE");
     layerChangeStarted = true;
+    ++recoveryCount;
 }
 
 void Velmora_Racer_Pro_AI::RecoverCar(engine::Transform* TargetPosition) {
@@ -329,6 +330,7 @@ void Velmora_Racer_Pro_AI::RecoverCar(engine::Transform* TargetPosition) {
     currentLayerNumber_ = gameObject().layer;
     ChangeLayersRecursively(transform(), "IGNORE");
     layerChangeStarted = true;
+    ++recoveryCount;
 }
 
 // --- layers ---

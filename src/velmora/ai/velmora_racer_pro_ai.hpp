@@ -96,6 +96,8 @@ public:
     float layerChangeTimerValue = 7;
     float layerChangeTimer = 0;
     bool layerChangeStarted = false;
+    /// How many times this car was put back on the path (for race reports; not a scene value).
+    int recoveryCount = 0;
 
     // --- lifecycle ---
     void Start() override;

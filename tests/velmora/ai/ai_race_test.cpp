@@ -158,7 +158,7 @@ TEST_F(AiRaceTest, EightComputerCarsRaceTwoLapsAndAllFinish) {
         EXPECT_EQ(r->RacerLapTimes.size(), 2u);
         EXPECT_GT(r->RacerTotalTime, 20);
     }
-    for (auto* d : drivers) recoveries += d->layerChangeStarted ? 1 : 0;
+    for (auto* d : drivers) recoveries += d->recoveryCount;
     EXPECT_LE(recoveries, 2) << "hardly any car had to be put back";
     EXPECT_LT(world.time.time, 150) << "two laps of 550 m, countdown included, in game seconds";
     EXPECT_FALSE(log.Has(" at Velmora::Velmora_Racer_Pro_AI::FixedUpdate")) << "no driving step failed";

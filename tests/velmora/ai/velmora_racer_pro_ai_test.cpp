@@ -265,6 +265,7 @@ TEST_F(RecoveryTest, ACarStandingMoreThanTwoSecondsIsPutBackOnTheWaypointItLastP
     EXPECT_LT(driver->StuckResetTimer, 0.1f) << "the stuck timer started again from 0";
     EXPECT_EQ(driver->currentLayerCache, "AI");
     EXPECT_TRUE(driver->layerChangeStarted);
+    EXPECT_EQ(driver->recoveryCount, 1);
     EXPECT_EQ(car->layer, kAiLayer) << "the root keeps its layer";
     EXPECT_EQ(car->transform().Find("Body")->gameObject().layer, kIgnoreLayer);
     EXPECT_EQ(car->transform().Find("_DistancePoint")->gameObject().layer, kIgnoreLayer);
@@ -302,6 +303,7 @@ TEST_F(RecoveryTest, ACarOutOfTheRacingIsNeverPutBack) {
         Run(3);
         EXPECT_NEAR(car->transform().position().x, 10, 1e-3f);
         EXPECT_FALSE(driver->layerChangeStarted);
+        EXPECT_EQ(driver->recoveryCount, 0);
     }
 }
 
