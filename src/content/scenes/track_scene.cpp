@@ -178,8 +178,8 @@ GameObject* BuildCamera(engine::World& world, const TrackLayout& t, int cars) {
     // Behind the last car of the grid and high enough to see the field and the straight.
     const int last = std::clamp(cars, 1, static_cast<int>(t.spawnPoints.size())) - 1;
     const float behindLast = 6.0f + 5.0f * static_cast<float>(last);
-    Vec3 eye = CentreBehindLine(t, behindLast + 20.0f) + Vec3{0, 11.0f, 0};
-    Vec3 target = CentreBehindLine(t, -70.0f);
+    Vec3 eye = CentreBehindLine(t, behindLast + 24.0f) + Vec3{0, 15.0f, 0};
+    Vec3 target = CentreBehindLine(t, -60.0f);
     o->transform().SetPositionAndRotation(eye, engine::LookRotation(target - eye, engine::vec3::up));
     return o;
 }

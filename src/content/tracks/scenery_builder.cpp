@@ -168,8 +168,14 @@ void AddLamp(Context& c, const SceneryPlacement& s) {
     // A soft pool of light on the road under the lamp.
     Vec3 centre = f.P({0, 0, 5.0f});
     centre.y = c.GroundAt(centre) + 0.04f;
-    Vec3 r = f.D({1, 0, 0}) * 4.5f, fw = f.D({0, 0, 1}) * 4.5f;
-    c.pools.AddQuad(centre - r - fw, centre - r + fw, centre + r + fw, centre + r - fw, kUp, {1.0f, 0.85f, 0.55f, 0.16f});
+    // Bright in the middle, fading to nothing at the rim.
+    const int rim = 10;
+    const int middle = c.pools.AddVertex(centre, kUp, {1.0f, 0.85f, 0.55f, 0.22f});
+    for (int k = 0; k < rim; ++k) {
+        float a = 2.0f * engine::kPi * static_cast<float>(k) / rim;
+        c.pools.AddVertex(centre + f.D({std::cos(a) * 5.0f, 0, std::sin(a) * 4.0f}), kUp, {1.0f, 0.85f, 0.55f, 0.0f});
+    }
+    for (int k = 0; k < rim; ++k) c.pools.AddTriangle(middle, middle + 1 + k, middle + 1 + (k + 1) % rim, kUp);
 }
 
 // --- grandstands -------------------------------------------------------------------

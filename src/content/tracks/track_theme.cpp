@@ -9,6 +9,18 @@ TrackTheme ThemeFor(const TrackDef& def) {
     const std::string& theme = def.theme;
     if (theme == "countryside") {
         t.hillHeight = 7;
+        if (def.seed % 2 == 0) {
+            // Late summer: golden fields, autumn trees and a warmer, lower sun in a wider valley.
+            t.groundTint = {1.0f, 0.92f, 0.62f, 1};
+            t.shoulderTint = {0.95f, 0.95f, 0.80f, 1};
+            t.foliage = {0.72f, 0.42f, 0.12f, 1};
+            t.foliageAlt = {0.55f, 0.55f, 0.16f, 1};
+            t.skyHorizon = {0.90f, 0.84f, 0.74f};
+            t.fogColor = {0.88f, 0.83f, 0.74f};
+            t.sunColor = {1.0f, 0.88f, 0.70f};
+            t.sunPitchDegrees = 32;
+            t.hillHeight = 16;
+        }
     } else if (theme == "coast") {
         t.groundTexture = "grass";
         t.shoulderTexture = "sand";
