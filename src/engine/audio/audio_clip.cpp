@@ -15,8 +15,12 @@ AudioClip::~AudioClip() { AudioDevice::ReleaseBuffer(buffer_, bufferDevice_); }
 AudioClipPtr AudioClip::Create(std::string name, const std::vector<float>& samples, int frequency) {
     std::vector<int16_t> pcm(samples.size());
     for (size_t i = 0; i < samples.size(); ++i) {
-        float s = std::isfinite(samples[i]) ? std::clamp(samples[i], -1.0f, 1.0f) : 0.0f;
-        pcm[i] = static_cast<int16_t>(std::lround(s * 32767.0f));
+        // NaN fails both comparisons and becomes silence; the rest is clamped
+        // and rounded half away from zero without a library call per sample.
+        float s = samples[i];
+        s = s > -1.0f ? (s < 1.0f ? s : 1.0f) : (s <= -1.0f ? -1.0f : 0.0f);
+        float scaled = s * 32767.0f;
+        pcm[i] = static_cast<int16_t>(scaled + (scaled >= 0.0f ? 0.5f : -0.5f));
     }
     return CreatePcm16(std::move(name), std::move(pcm), frequency);
 }
