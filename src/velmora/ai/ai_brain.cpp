@@ -96,7 +96,7 @@ void AI_Brain::Initialize_AI() {
 
     CachedDistancePoint = transform().Find("_DistancePoint");
     if (!CachedDistancePoint)
-        engine::Log::Message(
+        engine::Log::Warning(
             "VELMORA WARNING\r\nDistance checker object not found! Be sure _DistancePoint named object placed "
             "under child!");
     CachedReversePoint = transform().Find("_ReversePoint");

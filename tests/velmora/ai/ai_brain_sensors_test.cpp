@@ -236,7 +236,8 @@ TEST_F(SensorTest, WithoutADistancePointTheSensorsFailAfterTheSteeringTermIsSet)
     me->AiConfigFile = "";
     me->AIRacerDedectionLayer = kRacerMask;
     me->Initialize_AI();
-    EXPECT_TRUE(log.Has("VELMORA WARNING\r\nDistance checker object not found!"));
+    ASSERT_TRUE(log.Has("VELMORA WARNING\r\nDistance checker object not found!"));
+    EXPECT_EQ(log.lines.front().level, LogLevel::Warning) << "the package's warnings are warnings";
     EXPECT_TRUE(log.Has("Reverse Point Missing!"));
     me->VehicleSpeed = 10;
     BrainCar("Standing", {-1.5f, 0, 3}, 0, 90);
