@@ -16,6 +16,12 @@
 // calls Initialize_AI once, ExecuteRadar every physics step and
 // ThinkNewEscapePoint once per waypoint. It is also the car's face toward the
 // other brains (IVelmoraRacer).
+//
+// Scene set-up: the sensor rays run level with the car's nose, so the road
+// and terrain belong on a layer that neither mask holds (on a crest they
+// would read as a car or a wall ahead). AIRacerDedectionLayer holds the cars'
+// layers ("AI" and the player's car's), ObstacleDedectionLayer the barriers
+// and obstacles.
 
 #include <cstdint>
 #include <string>
