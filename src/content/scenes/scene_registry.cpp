@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/scenes/start_screen.hpp"
 #include "content/scenes/track_scene.hpp"
 #include "engine/core/world.hpp"
 
@@ -29,8 +30,8 @@ void RegisterGameScenes(engine::World& world) {
             continue;
         }
         world.RegisterScene(n, [n](engine::World& w) {
-            std::string name = SceneName(n);
-            w.CreateGameObject("_Scene" + name);
+            w.CreateGameObject(std::string("_Scene") + SceneName(n));
+            BuildStartScreen(w, n);
         });
     }
 }
