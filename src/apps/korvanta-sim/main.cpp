@@ -5,6 +5,7 @@
 #include <string>
 
 #include "car_test.hpp"
+#include "race_runner.hpp"
 #include "sim_options.hpp"
 
 int main(int argc, char** argv) {
@@ -19,6 +20,6 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options->carTest > 0) return sim::RunCarTest(options->carTest, options->json);
-    std::fprintf(stderr, "korvanta-sim: headless races are not built yet (only --car-test C works)\n");
-    return 2;
+    if (options->bench) return sim::RunBench(*options);
+    return sim::RunRaces(*options);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "apps/korvanta/command_line.hpp"
+#include "content/scenes/autopilot.hpp"
 #include "content/scenes/scene_registry.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
@@ -67,6 +68,8 @@ int main(int argc, char** argv) {
     run.saveDirectory = saveDir;
     platform::Hooks hooks;
     if (!o.scriptFile.empty()) hooks.beforeFrame = [&](World& w) { script.BeforeFrame(w); };
+    // `autopilot on` hands the player's car to the computer driver, as korvanta-sim does.
+    script.SetAutopilotHandler([&world] { return content::EngageAutopilot(world); });
     script.SetScreenshotHandler([](const std::string& path) { return platform::SaveScreenshot(path); });
 
     int code = platform::Run(world, run, hooks);

@@ -94,7 +94,10 @@ const std::vector<CarPrefabSpec>& ComputerCarSpecs() {
 GameObject* BuildCar(engine::World& world, const CarPrefabSpec& spec) {
     engine::BuildScope scope(world);
     Carvex::CarDef def = Carvex::LoadCarDef(spec.setup);
-    GameObject* car = Carvex::CreateCar(world, def, Vec3(0), engine::IdentityQuat());
+    Carvex::CarOptions options;
+    options.addController = spec.addController;
+    options.layer = spec.layer;
+    GameObject* car = Carvex::CreateCar(world, def, Vec3(0), engine::IdentityQuat(), options);
     car->name = spec.name;
     if (spec.player) car->tag = "Player";
 

@@ -29,6 +29,11 @@ struct CarPrefabSpec {
     std::string setup;  ///< set-up file under assets/cars, without ".json"
     CarLook look;
     bool player = false;  ///< tagged "Player"
+    /// Give the car the vehicle package's plain controller; a car driven only
+    /// by the computer brings its own adapter instead.
+    bool addController = true;
+    /// Layer of every object of the car (0 default; the computer cars race on "AI").
+    int layer = 0;
 };
 
 /// The player's cars 1, 2 and 3 (index 0..2).

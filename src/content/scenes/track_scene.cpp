@@ -23,7 +23,10 @@
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/particle_system.hpp"
 #include "engine/render/renderer.hpp"
+#include "engine/core/layers.hpp"
+#include "velmora/ai/velmora_racer_pro_ai.hpp"
 #include "velmora/audio/race_audio.hpp"
+#include "velmora/carvex/carvex20_ai_controller.hpp"
 #include "velmora/race/race_manager.hpp"
 #include "velmora/race/racer_register.hpp"
 
@@ -38,6 +41,35 @@ using engine::Vec3;
 using engine::Vec4;
 
 namespace {
+
+// --- layers ----------------------------------------------------------------------
+//
+// The computer drivers' sensors run level with the cars' noses, so what they
+// must not see stays off their masks: the road, run-off and terrain go on
+// "Track", the barrier walls on "Barrier" (the obstacles), the player's car
+// stays on the default layer and the computer cars race on "AI" (the racers).
+
+constexpr int kAiLayer = 8;
+constexpr int kTrackLayer = 10;
+constexpr int kBarrierLayer = 11;
+constexpr uint32_t kRacerLayers = (1u << engine::Layers::kDefault) | (1u << kAiLayer);
+constexpr uint32_t kObstacleLayers = 1u << kBarrierLayer;
+/// The driver the autopilot hands the player's car to.
+constexpr Velmora::eAIProLevel kAutopilotLevel = Velmora::eAIProLevel::Intermediate;
+
+void SetLayerDeep(engine::Transform& t, int layer) {
+    t.gameObject().layer = layer;
+    for (engine::Transform* c : t.children()) SetLayerDeep(*c, layer);
+}
+
+void SortTrackLayers(engine::World& world) {
+    engine::Layers::SetName(kTrackLayer, "Track");
+    engine::Layers::SetName(kBarrierLayer, "Barrier");
+    for (const char* path : {"_Track/Road", "_Track/RunOff", "_Track/Kerbs", "_Track/GridMarks", "_Track/Terrain",
+                             "_Track/Sea"})
+        if (GameObject* o = world.Find(path)) SetLayerDeep(o->transform(), kTrackLayer);
+    if (GameObject* o = world.Find("_Track/Barriers")) SetLayerDeep(o->transform(), kBarrierLayer);
+}
 
 // --- race values -----------------------------------------------------------------
 
@@ -82,16 +114,50 @@ void ApplyRaceSettings(Velmora::Race_Manager& m, const TrackLayout& layout, cons
 // --- cars ------------------------------------------------------------------------
 
 #ifdef KORVANTA_CAR_PREFABS
+/// The computer driver's parts on a car: the adapter to the vehicle package
+/// and the driver with the track's sensing layers. Off on the player's car
+/// until the autopilot takes it.
+void AddComputerDriver(GameObject& car, Velmora::eAIProLevel level, bool enabled) {
+    auto* adapter = car.AddComponent<Velmora::Carvex20_AIController>();
+    adapter->enemyCar = !car.CompareTag("Player");
+    auto* driver = car.AddComponent<Velmora::Velmora_Racer_Pro_AI>();
+    driver->RandomizeBehaviors = false;
+    driver->AILevelBehavior = level;
+    driver->AIRacerDedectionLayer = kRacerLayers;
+    driver->ObstacleDedectionLayer = kObstacleLayers;
+    driver->ShowNavDebugLines = false;
+    driver->DrawCollisonGizmo = false;
+    adapter->SetEnabled(enabled);
+    driver->SetEnabled(enabled);
+}
+
 void GiveCarTemplates(Velmora::Race_Manager& m) {
-    // Every car in a race carries its progress tracker; the drivers and input
-    // adapters join it as they arrive.
-    auto decorate = [](GameObject& car, const CarPrefabSpec&) { car.AddComponent<Velmora::Racer_Register>(); };
+    // Every car in a race carries its progress tracker. The player's car keeps
+    // the package's plain controller and a computer driver that waits for the
+    // autopilot; the computer cars race on "AI" with their driver alone.
+    auto player = [](GameObject& car, const CarPrefabSpec&) {
+        car.AddComponent<Velmora::Racer_Register>()->RacerName = "Player";
+        AddComputerDriver(car, kAutopilotLevel, false);
+    };
+    // Levels go down the grid in turn (Novice on pole, then Intermediate,
+    // Pro, ...), so every field mixes them and the faster drivers start
+    // behind slower ones.
+    auto placed = std::make_shared<int>(0);
+    auto computer = [placed](GameObject& car, const CarPrefabSpec&) {
+        car.AddComponent<Velmora::Racer_Register>();
+        const auto level = static_cast<Velmora::eAIProLevel>((*placed)++ % 3);
+        AddComputerDriver(car, level, true);
+    };
     const auto& players = PlayerCarSpecs();
     engine::PrefabRef* slots[3] = {&m.HumanRacerPrefab1, &m.HumanRacerPrefab2, &m.HumanRacerPrefab3};
-    for (size_t i = 0; i < players.size() && i < 3; ++i) *slots[i] = MakeCarPrefab(players[i], decorate);
+    for (size_t i = 0; i < players.size() && i < 3; ++i) *slots[i] = MakeCarPrefab(players[i], player);
     m.HumanRacerPrefab = m.HumanRacerPrefab1;
     m.AIRacerPrefab.clear();
-    for (const CarPrefabSpec& spec : ComputerCarSpecs()) m.AIRacerPrefab.push_back(MakeCarPrefab(spec, decorate));
+    for (CarPrefabSpec spec : ComputerCarSpecs()) {
+        spec.addController = false;
+        spec.layer = kAiLayer;
+        m.AIRacerPrefab.push_back(MakeCarPrefab(spec, computer));
+    }
 }
 #endif
 
@@ -246,6 +312,7 @@ bool BuildTrackScene(engine::World& world, int trackNumber) {
     const TrackTheme theme = ThemeFor(layout->def);
     SetSkyAndLight(world, theme);
     TrackObjects objects = BuildTrack(world, *layout, theme);
+    SortTrackLayers(world);
 
     const int cars = std::min(layout->def.race.RacePlayers, static_cast<int>(layout->spawnPoints.size()));
     GameObject* camera = BuildCamera(world, *layout, cars);

@@ -1,0 +1,426 @@
+#include "race_runner.hpp"
+
+// Index: watching a race (overtakes, off-track spells) - one race - output -
+// the races - the benchmark.
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "content/scenes/autopilot.hpp"
+#include "content/scenes/scene_registry.hpp"
+#include "content/scenes/track_scene.hpp"
+#include "content/tracks/track_layout.hpp"
+#include "engine/core/application.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/prefs.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/world.hpp"
+#include "game/progress/main_variables.hpp"
+#include "velmora/ai/velmora_racer_pro_ai.hpp"
+#include "velmora/race/race_manager.hpp"
+#include "velmora/race/racer_register.hpp"
+
+namespace sim {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+/// An order between two racers must hold this long (game seconds) to count as an overtake.
+constexpr double kOvertakeHoldSeconds = 1.5;
+/// The standings and positions are watched every this many frames.
+constexpr int kWatchEveryFrames = 6;
+
+const char* LevelName(Velmora::eAIProLevel level) {
+    switch (level) {
+        case Velmora::eAIProLevel::Novice: return "Novice";
+        case Velmora::eAIProLevel::Intermediate: return "Intermediate";
+        case Velmora::eAIProLevel::Pro: return "Pro";
+        case Velmora::eAIProLevel::Custom: return "Custom";
+    }
+    return "";
+}
+
+// --- watching a race ------------------------------------------------------------------
+
+/// Counts lasting changes of order between pairs of racers still racing.
+class OvertakeCounter {
+public:
+    void Watch(const Velmora::RacerList& list, double now) {
+        std::map<const Velmora::Racer_Detail*, int> place;
+        for (size_t i = 0; i < list.size(); ++i) place[list[i].get()] = static_cast<int>(i);
+        for (size_t i = 0; i < list.size(); ++i)
+            for (size_t j = i + 1; j < list.size(); ++j) {
+                const Velmora::Racer_Detail* a = list[i].get();
+                const Velmora::Racer_Detail* b = list[j].get();
+                if (a->RacerFinished || b->RacerFinished) continue;
+                // Keyed by the pair in address order; `first` is ahead when true.
+                const bool aFirst = a < b;
+                const auto key = aFirst ? std::make_pair(a, b) : std::make_pair(b, a);
+                const bool firstAhead = place[key.first] < place[key.second];
+                auto it = pairs_.find(key);
+                if (it == pairs_.end()) {
+                    pairs_[key] = Pair{firstAhead, -1};
+                    continue;
+                }
+                Pair& p = it->second;
+                if (firstAhead == p.firstAhead) {
+                    p.changedAt = -1;
+                } else if (p.changedAt < 0) {
+                    p.changedAt = now;
+                } else if (now - p.changedAt >= kOvertakeHoldSeconds) {
+                    p.firstAhead = firstAhead;
+                    p.changedAt = -1;
+                    ++count_;
+                }
+            }
+    }
+    int count() const { return count_; }
+
+private:
+    struct Pair {
+        bool firstAhead;
+        double changedAt;  // game time the order first differed, -1 while it holds
+    };
+    std::map<std::pair<const Velmora::Racer_Detail*, const Velmora::Racer_Detail*>, Pair> pairs_;
+    int count_ = 0;
+};
+
+/// Distance from `p` to the closed polyline through `points`.
+float DistanceToLine(const std::vector<engine::Vec3>& points, const engine::Vec3& p) {
+    float best = std::numeric_limits<float>::max();
+    for (size_t i = 0; i < points.size(); ++i) {
+        const engine::Vec3& a = points[i];
+        const engine::Vec3& b = points[(i + 1) % points.size()];
+        const engine::Vec3 ab = b - a;
+        const float len2 = glm::dot(ab, ab);
+        const float t = len2 > 0 ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+        best = std::min(best, engine::Distance(a + ab * t, p));
+    }
+    return best;
+}
+
+/// A car in the race with what the runner keeps about it.
+struct Entrant {
+    struct Sample {
+        double t;
+        engine::Vec3 p;
+        float speed, throttle, steer;
+        bool reversing, braking;
+        int wp;
+    };
+    std::vector<Sample> trace;
+    int seenRecoveries = 0;
+    engine::Ref<Velmora::Racer_Register> tracker;
+    engine::Ref<Velmora::Velmora_Racer_Pro_AI> driver;
+    Velmora::RacerDetailPtr record;
+    double offSince = -1;
+    double longestOff = 0;
+};
+
+void WatchOffTrack(std::vector<Entrant>& entrants, const std::vector<engine::Vec3>& line, double now) {
+    if (line.size() < 2) return;
+    for (Entrant& e : entrants) {
+        Velmora::Racer_Register* t = e.tracker.Get();
+        if (!t) continue;
+        const bool off = DistanceToLine(line, t->transform().position()) > kOffTrackMetres;
+        if (off && e.offSince < 0) e.offSince = now;
+        if (!off) e.offSince = -1;
+        if (e.offSince >= 0) e.longestOff = std::max(e.longestOff, now - e.offSince);
+    }
+}
+
+double Round(double v, int decimals) {
+    const double scale = std::pow(10.0, decimals);
+    return std::round(v * scale) / scale;
+}
+
+}  // namespace
+
+// --- one race -------------------------------------------------------------------------
+
+RaceReport RunRace(const RaceSetup& setup) {
+    RaceReport report;
+    report.setup = setup;
+    const Clock::time_point wallStart = Clock::now();
+
+    int failures = 0;
+    const int sink = engine::Log::AddSink([&failures](engine::LogLevel level, const std::string& line) {
+        if (level == engine::LogLevel::Error && line.find("Velmora_Racer_Pro_AI::FixedUpdate") != std::string::npos)
+            ++failures;
+    });
+
+    engine::Random::InitState(setup.seed);
+    game::MainVariables::selectedCar = setup.car;
+    game::MainVariables::selectedTrack = setup.track;
+    game::MainVariables::raceFinished = false;
+    engine::Application::SetHeadless(true);
+    {
+        engine::World world;
+        content::RegisterGameScenes(world);
+        content::StartGame(world, content::TrackScene(setup.track));
+        if (auto layout = content::TrackLayoutFor(setup.track)) report.trackName = layout->def.name;
+
+        engine::GameObject* managerObject = world.Find("_RaceManager");
+        Velmora::Race_Manager* manager = managerObject ? managerObject->GetComponent<Velmora::Race_Manager>() : nullptr;
+        if (manager) {
+            // The race is set up in the manager's first frame: these take effect.
+            manager->RaceLaps = setup.laps;
+            manager->RacePlayers = setup.opponents + 1;
+        }
+
+        double cap = 0;
+        bool engaged = false;
+        std::vector<Entrant> entrants;
+        std::vector<engine::Vec3> line;
+        OvertakeCounter overtakes;
+        world.phaseTimes.Reset();
+        for (int frame = 0; manager; ++frame) {
+            world.Frame(kFrameSeconds);
+            const double now = world.time.time;
+            if (!engaged && manager->IsRaceReady) {
+                // The cars are on the grid: the computer takes the player's car
+                // before the countdown ends.
+                engaged = true;
+                report.built = true;
+                if (!content::EngageAutopilot(world)) engine::Log::Warning("korvanta-sim: no player car to hand over");
+                for (auto* t : world.FindObjectsOfType<Velmora::Racer_Register>(true)) {
+                    Entrant e;
+                    e.tracker = t;
+                    e.driver = t->GetComponent<Velmora::Velmora_Racer_Pro_AI>();
+                    entrants.push_back(std::move(e));
+                }
+                for (const auto& p : manager->DistanceMeasurementObjects)
+                    if (const engine::Transform* t = p.Get()) line.push_back(t->position());
+                // Generous: every lap at an average of 18 km/h, and two minutes more.
+                cap = now + 120.0 + setup.laps * std::max(90.0, manager->RaceLength / 5.0);
+            }
+            if (!engaged) {
+                if (frame > 600) break;  // never became ready
+                continue;
+            }
+            static const bool tracing = std::getenv("KORVANTA_SIM_TRACE") != nullptr;
+            if (tracing && frame % 6 == 0) {
+                for (Entrant& e : entrants) {
+                    auto* d = e.driver.Get();
+                    if (!d || !d->enabled()) continue;
+                    e.trace.push_back({now, d->transform().position(), d->CarSpeedKm, d->VelmoraThrottle, d->VelmoraSteer,
+                                       d->AIReversing, d->IsBraking, d->currentWaypoint});
+                    if (e.trace.size() > 20) e.trace.erase(e.trace.begin());
+                    if (d->recoveryCount != e.seenRecoveries) {
+                        e.seenRecoveries = d->recoveryCount;
+                        std::fprintf(stderr, "RECOVERY %s (%s) t=%.1f\n", e.tracker->RacerName.c_str(),
+                                     LevelName(d->AILevelBehavior), now);
+                        for (auto& q : e.trace)
+                            std::fprintf(stderr, "   t=%.2f p=(%.1f %.1f %.1f) v=%.0f thr=%.2f st=%.2f rev=%d brk=%d wp=%d\n", q.t,
+                                         q.p.x, q.p.y, q.p.z, q.speed, q.throttle, q.steer, q.reversing, q.braking, q.wp);
+                    }
+                }
+            }
+            if (frame % kWatchEveryFrames == 0) {
+                if (manager->IsRaceStarted) overtakes.Watch(*manager->ListRacers, now);
+                if (frame % (kWatchEveryFrames * 5) == 0) WatchOffTrack(entrants, line, now);
+            }
+            const auto& racers = *manager->ListRacers;
+            const bool everyone = !racers.empty() && static_cast<int>(racers.size()) >= static_cast<int>(entrants.size()) &&
+                                  std::all_of(racers.begin(), racers.end(), [](const auto& r) { return r->RacerFinished; });
+            if (everyone) {
+                report.allFinished = true;
+                break;
+            }
+            if (now >= cap) break;
+        }
+        report.simSeconds = world.time.time;
+        report.physicsSeconds = world.phaseTimes.fixedStep;
+        report.driversSeconds = world.phaseTimes.fixedUpdate;
+        report.trackingSeconds = world.phaseTimes.update;
+        report.framesSeconds = world.phaseTimes.Total();
+        report.overtakes = overtakes.count();
+
+        if (manager) {
+            WatchOffTrack(entrants, line, world.time.time);
+            const auto& racers = *manager->ListRacers;
+            for (size_t i = 0; i < racers.size(); ++i) {
+                const Velmora::Racer_Detail& r = *racers[i];
+                Standing s;
+                s.position = static_cast<int>(i) + 1;
+                s.name = r.RacerName;
+                s.player = r.IsPlayer;
+                s.finished = r.RacerFinished;
+                s.totalTime = r.RacerFinished ? r.RacerTotalTime : 0;
+                s.bestLap = r.RacerBestTime;
+                for (const Entrant& e : entrants) {
+                    const Velmora::Racer_Register* t = e.tracker.Get();
+                    if (!t || t->RacerDetail.get() != &r) continue;
+                    if (const auto* d = e.driver.Get()) {
+                        s.recoveries = d->recoveryCount;
+                        s.level = LevelName(d->AILevelBehavior);
+                    }
+                    s.longestOffTrackSeconds = e.longestOff;
+                    s.offTrackAtEnd = e.offSince >= 0;
+                }
+                report.standings.push_back(s);
+            }
+        }
+    }
+    engine::Log::RemoveSink(sink);
+    report.driverFailures = failures;
+    report.wallSeconds = std::chrono::duration<double>(Clock::now() - wallStart).count();
+    report.speedup = report.wallSeconds > 0 ? report.simSeconds / report.wallSeconds : 0;
+    return report;
+}
+
+void AwardResults(const RaceReport&, const SimOptions& options) {
+    // The results screen awards the prize money by track and place, the
+    // points and the track's records, and saves; it is not part of the game
+    // yet, so a headless race changes nothing in the save. When it is, it is
+    // called here with the player's place and time.
+    if (!options.prefsDir.empty() && !options.noSave && !engine::Prefs::Save())
+        engine::Log::Warning("korvanta-sim: the save could not be written");
+}
+
+// --- output ---------------------------------------------------------------------------
+
+namespace {
+
+nlohmann::ordered_json RaceJson(const RaceReport& r) {
+    nlohmann::ordered_json standings = nlohmann::ordered_json::array();
+    for (const Standing& s : r.standings)
+        standings.push_back({{"position", s.position},
+                             {"name", s.name},
+                             {"player", s.player},
+                             {"finished", s.finished},
+                             {"total_time", Round(s.totalTime, 3)},
+                             {"best_lap", Round(s.bestLap, 3)},
+                             {"recoveries", s.recoveries}});
+    return {{"track", r.setup.track},
+            {"laps", r.setup.laps},
+            {"car", r.setup.car},
+            {"seed", r.setup.seed},
+            {"driver", "ai"},
+            {"sim_seconds", Round(r.simSeconds, 3)},
+            {"wall_seconds", Round(r.wallSeconds, 3)},
+            {"speedup", Round(r.speedup, 1)},
+            {"overtakes", r.overtakes},
+            {"standings", standings}};
+}
+
+void PrintRace(const RaceReport& r) {
+    std::printf("Track %d (%s), %d laps, car %d, seed %u, driver ai%s\n", r.setup.track, r.trackName.c_str(),
+                r.setup.laps, r.setup.car, r.setup.seed, r.built ? "" : " - the race was not set up");
+    std::printf("  %-3s %-20s %-6s %-12s %-8s %10s %10s %10s %9s\n", "pos", "name", "player", "level", "finished",
+                "total", "best lap", "recoveries", "off road");
+    for (const Standing& s : r.standings) {
+        char total[32], best[32], off[32];
+        if (s.finished) std::snprintf(total, sizeof total, "%.3f", s.totalTime);
+        else std::snprintf(total, sizeof total, "-");
+        if (s.bestLap > 0) std::snprintf(best, sizeof best, "%.3f", s.bestLap);
+        else std::snprintf(best, sizeof best, "-");
+        std::snprintf(off, sizeof off, "%.1f s%s", s.longestOffTrackSeconds, s.offTrackAtEnd ? " LOST" : "");
+        std::printf("  %-3d %-20s %-6s %-12s %-8s %10s %10s %10d %9s\n", s.position, s.name.c_str(),
+                    s.player ? "yes" : "", s.level.c_str(), s.finished ? "yes" : "NO", total, best, s.recoveries, off);
+    }
+    std::printf("  sim_seconds %.3f  wall_seconds %.3f  speedup %.1f  overtakes %d%s\n", r.simSeconds, r.wallSeconds,
+                r.speedup, r.overtakes, r.allFinished ? "" : "  (not every car finished)");
+    if (r.driverFailures > 0) std::printf("  driving steps that failed: %d\n", r.driverFailures);
+}
+
+void OpenSave(const SimOptions& options) {
+    // A headless race never touches the player's own save: only a save
+    // directory given on the command line is read (and written, unless --no-save).
+    engine::Prefs::Open(options.prefsDir.empty() ? std::string() : options.prefsDir);
+    if (!options.prefsDir.empty()) game::MainVariables::readMemory();
+}
+
+}  // namespace
+
+// --- the races ------------------------------------------------------------------------
+
+int RunRaces(const SimOptions& options) {
+    engine::Log::SetStderrLevel(engine::LogLevel::Warning);
+    OpenSave(options);
+    std::vector<int> tracks;
+    if (options.track == 0)
+        for (int t = 1; t <= 9; ++t) tracks.push_back(t);
+    else
+        tracks.push_back(options.track);
+
+    nlohmann::ordered_json races = nlohmann::ordered_json::array();
+    bool allBuilt = true;
+    for (int track : tracks) {
+        RaceSetup setup;
+        setup.track = track;
+        setup.car = options.car;
+        setup.laps = options.laps;
+        setup.opponents = options.opponents;
+        setup.seed = options.seed;
+        RaceReport report = RunRace(setup);
+        allBuilt = allBuilt && report.built;
+        AwardResults(report, options);
+        if (options.json) races.push_back(RaceJson(report));
+        else PrintRace(report);
+        std::fflush(stdout);
+    }
+    if (options.json) std::printf("%s\n", nlohmann::ordered_json{{"races", races}}.dump().c_str());
+    return allBuilt ? 0 : 1;
+}
+
+// --- the benchmark ----------------------------------------------------------------------
+
+int RunBench(const SimOptions& options) {
+    engine::Log::SetStderrLevel(engine::LogLevel::Warning);
+    OpenSave(options);
+    RaceSetup setup;
+    setup.track = 5;
+    setup.car = options.car;
+    setup.laps = 3;
+    setup.opponents = 7;
+    setup.seed = options.seed;
+    const RaceReport r = RunRace(setup);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const double peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+    const double wall = r.wallSeconds > 0 ? r.wallSeconds : 1;
+    const double other = std::max(0.0, wall - r.physicsSeconds - r.driversSeconds - r.trackingSeconds);
+    auto share = [&](double s) { return Round(100.0 * s / wall, 1); };
+    if (options.json) {
+        nlohmann::ordered_json out = {
+            {"track", setup.track},
+            {"laps", setup.laps},
+            {"cars", setup.opponents + 1},
+            {"seed", setup.seed},
+            {"all_finished", r.allFinished},
+            {"sim_seconds", Round(r.simSeconds, 3)},
+            {"wall_seconds", Round(r.wallSeconds, 3)},
+            {"speedup", Round(r.speedup, 1)},
+            {"peak_rss_mb", Round(peakMb, 1)},
+            {"share_percent",
+             {{"physics", share(r.physicsSeconds)},
+              {"ai", share(r.driversSeconds)},
+              {"tracking", share(r.trackingSeconds)},
+              {"other", share(other)}}}};
+        std::printf("%s\n", out.dump().c_str());
+    } else {
+        std::printf("Benchmark: track %d, %d cars, %d laps, seed %u, one core, loading included\n", setup.track,
+                    setup.opponents + 1, setup.laps, setup.seed);
+        std::printf("  every car finished  %s\n", r.allFinished ? "yes" : "NO");
+        std::printf("  game seconds        %.1f\n", r.simSeconds);
+        std::printf("  wall seconds        %.3f\n", r.wallSeconds);
+        std::printf("  speedup             %.1fx\n", r.speedup);
+        std::printf("  peak memory (RSS)   %.1f MB\n", peakMb);
+        std::printf("  wall time shares    physics %.1f%%  AI %.1f%%  tracking %.1f%%  other %.1f%%\n",
+                    share(r.physicsSeconds), share(r.driversSeconds), share(r.trackingSeconds), share(other));
+    }
+    return r.allFinished ? 0 : 1;
+}
+
+}  // namespace sim

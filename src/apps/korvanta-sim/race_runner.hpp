@@ -1,0 +1,78 @@
+#pragma once
+// korvanta-sim's headless races: the real track scene with the player's car
+// handed to the computer driver from the start, stepped frame by frame at the
+// game's time scale until every car has finished (or a generous cap of game
+// time runs out, when the unfinished cars are reported as such).
+//
+// One race = a fresh engine::World, the engine generator seeded with the
+// race's seed, the track scene loaded as the game loads it, the laps and the
+// number of cars set on the race manager before its first frame.
+
+#include <string>
+#include <vector>
+
+#include "sim_options.hpp"
+
+namespace sim {
+
+/// One car's line in a race's standings.
+struct Standing {
+    int position = 0;  ///< 1-based, the race manager's order at the end
+    std::string name;
+    bool player = false;
+    bool finished = false;
+    double totalTime = 0;  ///< race time at the finish, game seconds (0 when not finished)
+    double bestLap = 0;    ///< best lap, game seconds (0 when no lap was completed)
+    int recoveries = 0;    ///< times the computer driver put the car back on the path
+    std::string level;     ///< driver's level: "Novice", "Intermediate", "Pro" (empty without a driver)
+    /// Longest spell far from the road (more than kOffTrackMetres from the
+    /// centre line, or fallen below the track), game seconds.
+    double longestOffTrackSeconds = 0;
+    /// Off the road when the race ended.
+    bool offTrackAtEnd = false;
+};
+
+/// What one race needs.
+struct RaceSetup {
+    int track = 1;
+    int car = 1;
+    int laps = 3;
+    int opponents = 7;
+    unsigned seed = 1;
+};
+
+/// What one race gave.
+struct RaceReport {
+    RaceSetup setup;
+    std::string trackName;
+    bool built = false;      ///< the scene built and the race became ready
+    bool allFinished = false;
+    double simSeconds = 0;   ///< game seconds from loading to the last finish (or the cap)
+    double wallSeconds = 0;  ///< real seconds, loading included
+    double speedup = 0;      ///< simSeconds / wallSeconds
+    int overtakes = 0;       ///< lasting changes of order between two racers still racing
+    int driverFailures = 0;  ///< driving steps that failed and were logged
+    std::vector<Standing> standings;
+    /// Wall-clock shares of the race's frames (seconds), from World::phaseTimes.
+    double physicsSeconds = 0, driversSeconds = 0, trackingSeconds = 0, framesSeconds = 0;
+};
+
+/// Distance from the centre line beyond which a car counts as off the road, metres.
+constexpr float kOffTrackMetres = 40.0f;
+
+/// Runs one race headless.
+RaceReport RunRace(const RaceSetup& setup);
+
+/// --track T|all: the races, printed as a table or as JSON. Returns the exit code
+/// (0 when every race was built; unfinished cars are reported, not an error).
+int RunRaces(const SimOptions& options);
+
+/// --bench: the 8-car 3-lap race on track 5; speedup, peak memory and where the time went.
+int RunBench(const SimOptions& options);
+
+/// The results step after a race: the prize money, points and records go here
+/// once the results screen exists; today it only saves when a save directory
+/// was given without --no-save.
+void AwardResults(const RaceReport& report, const SimOptions& options);
+
+}  // namespace sim
