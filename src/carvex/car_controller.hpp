@@ -40,7 +40,8 @@ public:
     float brakeRate = 10.0f;
     float steerRate = 4.0f;
     /// In reverse gear, let the throttle drive even with the brake pressed (for
-    /// drivers that hold both to back out).
+    /// drivers that hold both to back out). While the car still rolls forwards
+    /// (above 1 m/s) the brake brakes as usual.
     bool reverseIgnoresBrake = false;
 
     /// The last request's answer, as the driver gave it (after range checks).

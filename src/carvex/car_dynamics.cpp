@@ -35,6 +35,9 @@ constexpr float kHoldSpeed = 0.4f;
 /// Bump stop: this many times the spring rate past the travel.
 constexpr float kBumpStopFactor = 12.0f;
 constexpr int kWheelSubsteps = 4;
+/// In reverse gear, rolling forwards faster than this (m/s) the brake still brakes
+/// for a controller whose reverse ignores it.
+constexpr float kReverseBrakeSpeed = 1.0f;
 
 bool Finite(const btVector3& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
 
@@ -123,8 +126,6 @@ void CarDynamics::FixedUpdate() {
     const float handbrake =
         controller ? engine::Clamp01(std::isfinite(controller->handbrake) ? controller->handbrake : 0.0f) : 0;
     const float clutch = controller ? engine::Clamp01(std::isfinite(controller->clutch) ? controller->clutch : 0.0f) : 0;
-    if (controller && controller->reverseIgnoresBrake && drivetrain.gear() == kReverseGear && throttle > 0)
-        brake = 0;
 
     // --- chassis state ---
     engine::Transform& t = transform();
@@ -134,9 +135,14 @@ void CarDynamics::FixedUpdate() {
     const Vec3 fwd = q * engine::vec3::forward;
     const btVector3 com = b->getCenterOfMassPosition();
     const btVector3 velocity = b->getLinearVelocity();
-    speed_ = ToVec3(velocity).length();
+    speed_ = engine::Magnitude(ToVec3(velocity));
     const float forwardSpeed = ToVec3(velocity).x * fwd.x + ToVec3(velocity).y * fwd.y + ToVec3(velocity).z * fwd.z;
     const float mass = b->getInvMass() > 0 ? 1.0f / b->getInvMass() : def.mass;
+    // Backing out with both pedals down: the throttle drives once the car no
+    // longer rolls forwards; until then the brake stops it.
+    if (controller && controller->reverseIgnoresBrake && drivetrain.gear() == kReverseGear && throttle > 0 &&
+        forwardSpeed < kReverseBrakeSpeed)
+        brake = 0;
     const uint32_t mask = engine::Layers::CollisionMask(gameObject().layer);
 
     // --- suspension: one ray per wheel ---

@@ -51,10 +51,15 @@ Drivetrain::Output Drivetrain::Step(float dt, float throttle, float clutchPedal,
 
     Output out;
     const float ratio = gearbox.ratios[static_cast<size_t>(std::clamp(gear_, 0, topGear()))] * gearbox.finalDrive;
-    const float coupledRpm = std::fabs(drivenWheelSpin * ratio) * kRadPerSecToRpm;
+    // Engine speed the wheels would turn the crank at, signed: negative when
+    // they turn against the gear (reverse while rolling forwards, a forward
+    // gear while rolling backwards). The crank never turns backwards.
+    const float wheelRpm = drivenWheelSpin * ratio * kRadPerSecToRpm;
     const float engagement = 1.0f - clutchPedal;
+    const bool powered = throttle >= 0.05f;
+    const bool against = wheelRpm < 0.0f && (powered || wheelRpm < -engine.idleRpm);
     const bool open = ratio == 0.0f || shifting() || engagement <= 0.01f || !engineRunning ||
-                      (coupledRpm < engine.idleRpm && throttle < 0.05f);
+                      (!against && wheelRpm < engine.idleRpm && !powered);
 
     float crankTorque = 0.0f;
     if (open) {
@@ -62,15 +67,25 @@ Drivetrain::Output Drivetrain::Step(float dt, float throttle, float clutchPedal,
         const float target = engineRunning ? engine.idleRpm + throttle * (engine.redlineRpm - engine.idleRpm) : 0.0f;
         rpm_ = engine::MoveTowards(rpm_, target, (target > rpm_ ? kFreeRevRise : kFreeRevFall) * dt);
         engineTorque_ = throttle * FullThrottleTorque(rpm_);
-    } else if (coupledRpm < engine.engageRpm && throttle >= 0.05f) {
+    } else if (against) {
+        // The wheels turn against the gear: the clutch slips with the engine
+        // held where the throttle puts it, and drags the wheels towards the
+        // gear's way with the engine's torque (at least its braking torque).
+        // That always slows the wheels; it never drives them faster the way
+        // they turn.
+        rpm_ = engine.idleRpm + throttle * (engine.engageRpm - engine.idleRpm);
+        crankTorque = std::max(throttle * FullThrottleTorque(rpm_), engine.brakingTorque) * engagement;
+        engineTorque_ = crankTorque;
+    } else if (wheelRpm < engine.engageRpm && powered) {
         // Starting off: the clutch slips with the engine held where the throttle puts it.
         const float held = engine.idleRpm + throttle * (engine.engageRpm - engine.idleRpm);
-        rpm_ = std::max(coupledRpm, held);
+        rpm_ = std::max(wheelRpm, held);
         crankTorque = throttle * FullThrottleTorque(rpm_) * engagement;
         engineTorque_ = crankTorque;
     } else {
-        rpm_ = coupledRpm;
-        if (rpm_ >= engine.redlineRpm || throttle < 0.05f) {
+        // Coupled: the wheels turn the crank the gear's way (wheelRpm >= 0 here).
+        rpm_ = wheelRpm;
+        if (rpm_ >= engine.redlineRpm || !powered) {
             // Fuel cut at the limiter, or the throttle closed: engine braking.
             crankTorque = -engine.brakingTorque * std::min(1.0f, rpm_ / engine.redlineRpm);
         } else {
@@ -81,9 +96,9 @@ Drivetrain::Output Drivetrain::Step(float dt, float throttle, float clutchPedal,
         out.coupledInertia = engine.inertia * ratio * ratio * engagement;
     }
     rpm_ = std::clamp(rpm_, 0.0f, engine.redlineRpm * 1.1f);
+    // Through the gear: a positive crank torque drives the gear's way, so
+    // engine braking (negative, coupled) always pushes against the wheels' spin.
     out.wheelTorque = crankTorque * ratio * (crankTorque > 0 ? gearbox.efficiency : 1.0f);
-    // Engine braking pushes against the wheels' spin, whichever way they turn.
-    if (crankTorque < 0 && drivenWheelSpin * ratio < 0) out.wheelTorque = -out.wheelTorque;
     if (automatic) Automatic(throttle);
     return out;
 }

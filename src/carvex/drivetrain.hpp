@@ -7,7 +7,12 @@
 // inertia, seen through the gearing, is added to theirs; that keeps wheel
 // spin believable without a separate engine integrator. Starting off, the
 // clutch slips until the engine would reach engageRpm, passing the engine's
-// torque at the rpm the throttle holds it at. In neutral, during a shift, with
+// torque at the rpm the throttle holds it at. When the wheels turn against the
+// gear (reverse engaged while rolling forwards, a forward gear while rolling
+// backwards) the crank cannot follow them backwards: the clutch slips the same
+// way and drags the wheels towards the gear's direction, which only ever slows
+// them; the engine speed is never taken from the size of a spin that turns the
+// wrong way. In neutral, during a shift, with
 // the clutch pedal down, or below idle with the throttle closed, the engine
 // revs on its own and passes nothing. The automatic gearbox works on the
 // forward gears only: it never leaves neutral or reverse by itself (the
