@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/scenes/stand_in_driving.hpp"
 #include "content/scenes/start_screen.hpp"
 #include "content/scenes/track_scene.hpp"
 #include "engine/core/world.hpp"
@@ -26,7 +27,10 @@ void RegisterGameScenes(engine::World& world) {
         // The track scenes are built from their track files; the screens start
         // as an empty root named after them until they are filled in.
         if (n >= kFirstTrackScene && n <= kLastTrackScene) {
-            world.RegisterScene(n, [n](engine::World& w) { BuildTrackScene(w, n - 2); });
+            world.RegisterScene(n, [n](engine::World& w) {
+                BuildTrackScene(w, n - 2);
+                AddStandInDriving(w);
+            });
             continue;
         }
         world.RegisterScene(n, [n](engine::World& w) {
