@@ -1,6 +1,7 @@
 #include "content/scenes/track_scene.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 
@@ -27,6 +28,7 @@
 #include "velmora/ai/velmora_racer_pro_ai.hpp"
 #include "velmora/audio/race_audio.hpp"
 #include "velmora/carvex/carvex20_ai_controller.hpp"
+#include "velmora/markers/way_point_item.hpp"
 #include "velmora/race/race_manager.hpp"
 #include "velmora/race/racer_register.hpp"
 
@@ -69,6 +71,17 @@ void SortTrackLayers(engine::World& world) {
                              "_Track/Sea"})
         if (GameObject* o = world.Find(path)) SetLayerDeep(o->transform(), kTrackLayer);
     if (GameObject* o = world.Find("_Track/Barriers")) SetLayerDeep(o->transform(), kBarrierLayer);
+}
+
+// --- brake speeds ----------------------------------------------------------------
+
+void FitBrakeSpeedsToDrivers(GameObject& waypoints) {
+    waypoints.transform().ForEachDescendant([](engine::Transform& t) {
+        auto* item = t.gameObject().GetComponent<Velmora::WayPointItem>();
+        if (!item || item->SoftBrakeSpeed <= 0) return;
+        item->SoftBrakeSpeed = std::round(item->SoftBrakeSpeed * kComputerBrakeSpeedShare);
+        item->HardBrakeSpeed = std::round(item->HardBrakeSpeed * kComputerBrakeSpeedShare);
+    });
 }
 
 // --- race values -----------------------------------------------------------------
@@ -127,6 +140,7 @@ void AddComputerDriver(GameObject& car, Velmora::eAIProLevel level, bool enabled
     driver->ObstacleDedectionLayer = kObstacleLayers;
     driver->ShowNavDebugLines = false;
     driver->DrawCollisonGizmo = false;
+    driver->UseSteerSmoothing = false;
     adapter->SetEnabled(enabled);
     driver->SetEnabled(enabled);
 }
@@ -313,6 +327,7 @@ bool BuildTrackScene(engine::World& world, int trackNumber) {
     SetSkyAndLight(world, theme);
     TrackObjects objects = BuildTrack(world, *layout, theme);
     SortTrackLayers(world);
+    if (objects.waypoints) FitBrakeSpeedsToDrivers(*objects.waypoints);
 
     const int cars = std::min(layout->def.race.RacePlayers, static_cast<int>(layout->spawnPoints.size()));
     GameObject* camera = BuildCamera(world, *layout, cars);

@@ -24,6 +24,11 @@ namespace content {
 
 class TrackLayout;
 
+/// Share of the layout's brake speeds the waypoints of a track scene carry: the
+/// speeds come from the racing line's cornering envelope, and the computer
+/// drivers wander off that line (escapes, traffic) onto tighter arcs.
+constexpr float kComputerBrakeSpeedShare = 0.85f;
+
 /// The layout of track 1..9, built once per process and shared; null (logged)
 /// when the track file is missing or cannot make a road.
 std::shared_ptr<const TrackLayout> TrackLayoutFor(int trackNumber);

@@ -557,9 +557,11 @@ float AI_Brain::ThinkNewEscapePoint(float WideLeft, float WideRight, int Current
         AIWillEscape = false;
         AIWillAvoid = false;
     } else {
-        // A rival met at distance 0 would make the ratio infinite: then the
-        // whole width is the bound.
-        const float q = EnemyDistance > 0 ? w / EnemyDistance : w;
+        // The ratio narrows the escape to a part of the road width for a rival
+        // farther off; a rival closer than 1 (or met at distance 0) would
+        // stretch it past the road, up to a target far off the track, so the
+        // whole width is the bound then.
+        const float q = EnemyDistance > 1 ? w / EnemyDistance : w;
         const bool rivalOnLeft = AIAvoidingRivalAvoidPosition == eAIRivalPosition::Left;
         if (AIRoadPosition == eAIRoadPosition::Left && AIAvoidingRivalRoadPosition == eAIRoadPosition::Left)
             NewEscape = rivalOnLeft ? engine::Random::Range(0.1f, q) : engine::Random::Range(q, w);

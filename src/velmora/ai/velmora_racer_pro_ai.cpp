@@ -293,7 +293,17 @@ void Velmora_Racer_Pro_AI::PlaceAt(engine::Transform& target) {
 
 void Velmora_Racer_Pro_AI::RecoverCar() {
     if (waypoints.empty()) throw std::out_of_range("Velmora_Racer_Pro_AI: no waypoints to recover onto");
-    int index = currentWaypoint == 0 ? 0 : currentWaypoint - 1;
+    // The waypoint last passed. Heading for the first waypoint of a circuit,
+    // that is the last one, before the finish line: putting the car on the
+    // first waypoint would carry it over the line without crossing the
+    // finish trigger, and the lap would never count. Only a sprint's first
+    // waypoint has nothing before it.
+    int index = currentWaypoint - 1;
+    if (currentWaypoint == 0) {
+        const Race_Manager* manager = RaceManager.Get();
+        const bool sprint = manager && manager->RaceType == RaceTypeEnum::Sprint;
+        index = sprint ? 0 : static_cast<int>(waypoints.size()) - 1;
+    }
     if (index < 0 || index >= static_cast<int>(waypoints.size()))
         throw std::out_of_range("Velmora_Racer_Pro_AI: waypoint " + std::to_string(index) + " out of range");
     engine::Transform* target = waypoints[index].Get();
@@ -302,6 +312,7 @@ void Velmora_Racer_Pro_AI::RecoverCar() {
     VelmoraThrottle = 0;
     VelmoraSteer = 0;
     AIReversing = false;
+    ClearReverseLock();
     Controller().SetGear(2);
     Controller().ApplyDrive(0, 0, false);
     PlaceAt(*target);
@@ -320,6 +331,7 @@ void Velmora_Racer_Pro_AI::RecoverCar(engine::Transform* TargetPosition) {
     VelmoraThrottle = 0;
     VelmoraSteer = 0;
     IsReversing = false;
+    ClearReverseLock();
     Controller().SetGear(1);
     Controller().ApplyDrive(0, 0, true);
     Controller().SetIsPreviouslyReversed(true);
@@ -331,6 +343,15 @@ void Velmora_Racer_Pro_AI::RecoverCar(engine::Transform* TargetPosition) {
     ChangeLayersRecursively(transform(), "IGNORE");
     layerChangeStarted = true;
     ++recoveryCount;
+}
+
+void Velmora_Racer_Pro_AI::ClearReverseLock() {
+    // The car stands on the path facing along it: whatever blocked it from
+    // behind is gone. A lock kept from before would hold full steering until
+    // the target is 25 m ahead, which a target closer than that never is, and
+    // the car would circle on the spot and be put back again and again.
+    ReverseLockedbyObstacle = false;
+    isSteeringLocked = false;
 }
 
 // --- layers ---

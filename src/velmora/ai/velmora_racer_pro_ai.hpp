@@ -108,7 +108,8 @@ public:
     void CheckIsCarStuck();
     void CalculateRoute();
     void stopReversing();
-    /// Back onto the waypoint last passed.
+    /// Back onto the waypoint last passed (on a circuit, the last waypoint while
+    /// heading for the first).
     void RecoverCar();
     /// Onto the given transform, handbrake on, in neutral.
     void RecoverCar(engine::Transform* TargetPosition);
@@ -124,6 +125,8 @@ public:
 
 private:
     float SmoothSteer(float s);
+    /// A recovery ends any reverse lock (see RecoverCar).
+    void ClearReverseLock();
     void PlaceAt(engine::Transform& target);
     Race_Manager& Manager() const;
     Racer_Register& Register() const;

@@ -224,6 +224,13 @@ float Racer_Register::ComputeRemainingDistance() {
                 HitLastDP = false;
             } else if (n == 1) {
                 CurrentDistancePointIndex = LastDistancePointIndex;
+            } else {
+                // Jumped back to the first point early in the lap (the nearest
+                // point when the target was reached): restore it as any other
+                // target that went back. Left there, the target would wait for
+                // a new lap that can never begin, and the car could not finish.
+                CurrentDistancePointIndex = LastDistancePointIndex;
+                From4 = true;
             }
         } else if (closest >= 0) {
             const bool inSequence = closest + 1 == n || CurrentDistancePointIndex + 1 == closest + 1;

@@ -132,8 +132,9 @@ TEST_P(TrackSceneTest, MarkersAreNumberedInDrivingOrderWithTheLayoutsData) {
         EXPECT_TRUE(item->SeperatedWiders);
         EXPECT_FLOAT_EQ(item->LeftWide, w.LeftWide);
         EXPECT_FLOAT_EQ(item->RightWide, w.RightWide);
-        EXPECT_FLOAT_EQ(item->SoftBrakeSpeed, w.SoftBrakeSpeed);
-        EXPECT_FLOAT_EQ(item->HardBrakeSpeed, w.HardBrakeSpeed);
+        // The computer drivers brake for a share of the racing line's envelope.
+        EXPECT_FLOAT_EQ(item->SoftBrakeSpeed, std::round(w.SoftBrakeSpeed * content::kComputerBrakeSpeedShare));
+        EXPECT_FLOAT_EQ(item->HardBrakeSpeed, std::round(w.HardBrakeSpeed * content::kComputerBrakeSpeedShare));
         EXPECT_LT(glm::length(items[i]->position() - w.pose.position), 1e-3f);
         // Consecutive waypoints 10-20 m apart along the line.
         float gap = glm::length(items[(i + 1) % items.size()]->position() - items[i]->position());

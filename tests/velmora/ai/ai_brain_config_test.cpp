@@ -276,15 +276,22 @@ TEST_F(EscapeTest, AnEscapeRequestPicksTheFreeSideAndIsUsedUp) {
     EXPECT_FALSE(brain->UseSideCorrection);
 }
 
-TEST_F(EscapeTest, AvoidingARivalMetAtZeroDistanceStaysFinite) {
-    brain->AIWillAvoid = true;
-    brain->EnemyDistance = 0;
-    brain->AIAvoidingRivalAvoidPosition = eAIRivalPosition::Right;
-    for (int draw = 0; draw < 20; ++draw) {
-        float e = brain->ThinkNewEscapePoint(2, 2, 5, 1.0f, 50, eAIRoadPosition::UnKnown);
-        EXPECT_TRUE(std::isfinite(e));
-        EXPECT_LE(std::fabs(e), 2.0f);
-    }
+TEST_F(EscapeTest, AvoidingARivalCloseByStaysWithinTheRoad) {
+    // A rival at distance 0, or closer than 1, must not stretch the escape
+    // past the road's width (w / 0.05 would put the target 40 m off the track).
+    for (float distance : {0.0f, 0.05f, 0.5f, 1.0f})
+        for (auto rivalSide : {eAIRivalPosition::Right, eAIRivalPosition::Left}) {
+            SCOPED_TRACE(distance);
+            brain->AIWillAvoid = true;
+            brain->AIWillEscape = false;
+            brain->EnemyDistance = distance;
+            brain->AIAvoidingRivalAvoidPosition = rivalSide;
+            for (int draw = 0; draw < 20; ++draw) {
+                float e = brain->ThinkNewEscapePoint(2, 2, 5, 1.0f, 50, eAIRoadPosition::UnKnown);
+                EXPECT_TRUE(std::isfinite(e));
+                EXPECT_LE(std::fabs(e), 2.0f);
+            }
+        }
 }
 
 }  // namespace

@@ -271,6 +271,27 @@ TEST_F(RecoveryTest, ACarStandingMoreThanTwoSecondsIsPutBackOnTheWaypointItLastP
     EXPECT_EQ(car->transform().Find("_DistancePoint")->gameObject().layer, kIgnoreLayer);
 }
 
+TEST_F(RecoveryTest, ARecoveryEndsTheReverseLock) {
+    // Locked by an obstacle behind, the driver holds full steering until its
+    // target is 25 m ahead; put back 20 m short of the target, a kept lock
+    // would never end.
+    world.Frame(0);
+    for (bool withTarget : {false, true}) {
+        SCOPED_TRACE(withTarget ? "onto a given transform" : "onto the waypoint last passed");
+        driver->ReverseLockedbyObstacle = true;
+        driver->isSteeringLocked = true;
+        if (withTarget) {
+            GameObject* spot = world.CreateGameObject("Spot");
+            spot->transform().SetPosition({0, 0, 40});
+            driver->RecoverCar(&spot->transform());
+        } else {
+            driver->RecoverCar();
+        }
+        EXPECT_FALSE(driver->ReverseLockedbyObstacle);
+        EXPECT_FALSE(driver->isSteeringLocked);
+    }
+}
+
 TEST_F(RecoveryTest, ThePartsReturnToTheirLayerAfterSevenSeconds) {
     Run(2.1f);
     ASSERT_EQ(car->transform().Find("Body")->gameObject().layer, kIgnoreLayer);
@@ -307,8 +328,16 @@ TEST_F(RecoveryTest, ACarOutOfTheRacingIsNeverPutBack) {
     }
 }
 
-TEST_F(RecoveryTest, AtTheFirstWaypointTheCarGoesBackToItAndTheTargetFormPutsItInNeutral) {
+TEST_F(RecoveryTest, HeadingForTheFirstWaypointTheCarGoesBackBeforeTheLineAndTheTargetFormPutsItInNeutral) {
     world.Frame(0);
+    // On a circuit the waypoint last passed is the last one, before the finish
+    // line: on the first one the car would skip the line and lose its lap.
+    manager->RaceType = Velmora::RaceTypeEnum::Circuit;
+    driver->currentWaypoint = 0;
+    driver->RecoverCar();
+    EXPECT_NEAR(engine::Distance(car->transform().position(), Vec3(0.1f, 0.1f, 60)), 0, 1e-3f);
+    // A sprint's first waypoint has nothing before it.
+    manager->RaceType = Velmora::RaceTypeEnum::Sprint;
     driver->currentWaypoint = 0;
     driver->RecoverCar();
     EXPECT_NEAR(engine::Distance(car->transform().position(), Vec3(0.1f, 0.1f, 20)), 0, 1e-3f);

@@ -271,6 +271,24 @@ TEST(RacerRegister, TargetNeverMovesBackAndJumpsToTheNearestPointWhenOutOfSequen
     EXPECT_EQ(c.car->CurrentDistancePointIndex, 15);
 }
 
+TEST(RacerRegister, ATargetThatJumpedBackToTheFirstPointEarlyInTheLapIsRestored) {
+    // A race left a computer car's tracker here: target 0 after target 1 (the
+    // first point was the nearest when point 1 was reached). The target must
+    // move on and the lap count, or the car can never finish.
+    Circuit c(false, 1);
+    c.Enter(c.track.start);
+    c.WaitForUnlock();
+    c.DriveTo(0);
+    c.DriveTo(1);
+    c.car->CurrentDistancePointIndex = 0;
+    c.car->LastDistancePointIndex = 1;
+    c.DriveTo(1);
+    EXPECT_GE(c.car->CurrentDistancePointIndex, 1);
+    for (int i = 2; i < c.PointCount(); ++i) c.DriveTo(i);
+    c.Enter(c.track.finish);
+    EXPECT_TRUE(c.car->IsRacerFinished);
+}
+
 /// A car with a rigid body moving at `speedKmh` along its own forward axis (no gravity).
 void AddMovingBody(GameObject& car) {
     auto* body = car.AddComponent<engine::Rigidbody>();
