@@ -9,7 +9,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -111,15 +110,6 @@ float DistanceToLine(const std::vector<engine::Vec3>& points, const engine::Vec3
 
 /// A car in the race with what the runner keeps about it.
 struct Entrant {
-    struct Sample {
-        double t;
-        engine::Vec3 p;
-        float speed, throttle, steer;
-        bool reversing, braking;
-        int wp;
-    };
-    std::vector<Sample> trace;
-    int seenRecoveries = 0;
     engine::Ref<Velmora::Racer_Register> tracker;
     engine::Ref<Velmora::Velmora_Racer_Pro_AI> driver;
     Velmora::RacerDetailPtr record;
@@ -207,24 +197,6 @@ RaceReport RunRace(const RaceSetup& setup) {
             if (!engaged) {
                 if (frame > 600) break;  // never became ready
                 continue;
-            }
-            static const bool tracing = std::getenv("KORVANTA_SIM_TRACE") != nullptr;
-            if (tracing && frame % 6 == 0) {
-                for (Entrant& e : entrants) {
-                    auto* d = e.driver.Get();
-                    if (!d || !d->enabled()) continue;
-                    e.trace.push_back({now, d->transform().position(), d->CarSpeedKm, d->VelmoraThrottle, d->VelmoraSteer,
-                                       d->AIReversing, d->IsBraking, d->currentWaypoint});
-                    if (e.trace.size() > 20) e.trace.erase(e.trace.begin());
-                    if (d->recoveryCount != e.seenRecoveries) {
-                        e.seenRecoveries = d->recoveryCount;
-                        std::fprintf(stderr, "RECOVERY %s (%s) t=%.1f\n", e.tracker->RacerName.c_str(),
-                                     LevelName(d->AILevelBehavior), now);
-                        for (auto& q : e.trace)
-                            std::fprintf(stderr, "   t=%.2f p=(%.1f %.1f %.1f) v=%.0f thr=%.2f st=%.2f rev=%d brk=%d wp=%d\n", q.t,
-                                         q.p.x, q.p.y, q.p.z, q.speed, q.throttle, q.steer, q.reversing, q.braking, q.wp);
-                    }
-                }
             }
             if (frame % kWatchEveryFrames == 0) {
                 if (manager->IsRaceStarted) overtakes.Watch(*manager->ListRacers, now);
