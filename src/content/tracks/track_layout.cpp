@@ -71,7 +71,8 @@ namespace {
 
 constexpr float kSampleSpacing = 2.0f;   ///< metres between centre-line samples
 constexpr float kLineMargin = 2.2f;      ///< racing line keeps this far from the road edge, metres
-constexpr int kRelaxPasses = 200;        ///< racing-line relaxation passes per stride
+constexpr int kRelaxPasses = 200;        ///< racing-line relaxation passes per stride, at most
+constexpr float kRelaxSettled = 1e-3f;   ///< a stride is done once no offset moves more than this, metres
 constexpr float kNoLimitKmh = 220.0f;    ///< envelope speeds above this need no braking
 constexpr float kMinBrakeKmh = 40.0f;
 constexpr float kKerbRadius = 110.0f;    ///< corners tighter than this get kerbs, metres
@@ -234,18 +235,23 @@ void RelaxRacingLine(TrackLayout& t) {
     for (int stride : {32, 16, 8, 4, 2, 1}) {
         if (stride * 4 >= n) continue;
         for (int iter = 0; iter < kRelaxPasses; ++iter) {
+            float moved = 0.0f;
             for (int i = 0; i < n; ++i) {
                 Vec3 target = (-at(i - 2 * stride) + 4.0f * at(i - stride) + 4.0f * at(i + stride) -
                                at(i + 2 * stride)) / 6.0f;
                 float wanted = glm::dot(target - t.samples[i].position, t.samples[i].right);
-                o[i] = std::clamp(o[i] + relax * (wanted - o[i]), -bound[i], bound[i]);
+                float next = std::clamp(o[i] + relax * (wanted - o[i]), -bound[i], bound[i]);
+                moved = std::max(moved, std::fabs(next - o[i]));
+                o[i] = next;
             }
+            if (moved < kRelaxSettled) break;  // this stride has settled
         }
     }
     // Second phase: even out the curvature.
     for (int stride : {16, 8, 4, 2, 1}) {
         if (stride * 4 >= n) continue;
         for (int iter = 0; iter < kRelaxPasses; ++iter) {
+            float moved = 0.0f;
             for (int i = 0; i < n; ++i) {
                 Vec3 pPrev = at(i - stride), pNext = at(i + stride);
                 float kPrev = CircleCurvature(at(i - 2 * stride), pPrev, at(i));
@@ -258,8 +264,11 @@ void RelaxRacingLine(TrackLayout& t) {
                 float slope = (k1 - k0) / delta;
                 if (std::fabs(slope) < 1e-7f) continue;
                 float step = std::clamp((target - k0) / slope, -0.5f, 0.5f);
-                o[i] = std::clamp(o[i] + step, -bound[i], bound[i]);
+                float next = std::clamp(o[i] + step, -bound[i], bound[i]);
+                moved = std::max(moved, std::fabs(next - o[i]));
+                o[i] = next;
             }
+            if (moved < kRelaxSettled) break;
         }
     }
     t.racingLine.resize(n);

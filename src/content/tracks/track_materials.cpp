@@ -3,6 +3,7 @@
 #include <map>
 
 #include "content/procedural/procedural_assets.hpp"
+#include "engine/core/application.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/world.hpp"
 #include "engine/physics/collider.hpp"
@@ -21,6 +22,8 @@ std::shared_ptr<Texture> SurfaceTexture(const std::string& name) {
     static std::map<std::string, std::shared_ptr<Texture>> cache;
     auto it = cache.find(name);
     if (it != cache.end()) return it->second;
+    // Nothing is drawn headless: a plain texture stands in and the pixels are never made.
+    if (engine::Application::isHeadless()) return cache.emplace(name, Texture::Solid({1, 1, 1, 1})).first->second;
     const TextureData& data = ProceduralAssets::Texture(name);
     std::shared_ptr<Texture> texture = data.empty()
                                            ? Texture::Solid({1, 1, 1, 1})
