@@ -3,6 +3,11 @@
 //
 //   bench_physics --benchmark_filter=Driving   cars lapping the ribbon
 //   bench_physics --benchmark_filter=Pushing   cars pressed against a wall and each other
+//
+// Instruction counts (steadier than times on a busy machine): run under
+//   valgrind --tool=callgrind --collect-atstart=no bench_physics --benchmark_filter=Driving
+// and divide the collected count by the iterations; only the timed steps are
+// collected, and under valgrind each benchmark runs exactly 2000 steps.
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +22,17 @@
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/core/math.hpp"
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define KORVANTA_COLLECT_ON() CALLGRIND_TOGGLE_COLLECT
+#define KORVANTA_COLLECT_OFF() CALLGRIND_TOGGLE_COLLECT
+#define KORVANTA_UNDER_VALGRIND() (RUNNING_ON_VALGRIND != 0)
+#else
+#define KORVANTA_COLLECT_ON() (void)0
+#define KORVANTA_COLLECT_OFF() (void)0
+#define KORVANTA_UNDER_VALGRIND() false
+#endif
 
 namespace {
 
@@ -88,12 +104,14 @@ void BM_PhysicsStep_EightCarsDriving(benchmark::State& state) {
         DriveRound(CreateCar(world, def, p, q), lane);
     }
     for (int f = 0; f < 600; ++f) Step(world);  // settle and get up to pace
+    KORVANTA_COLLECT_ON();
     for (auto _ : state) Step(world);
+    KORVANTA_COLLECT_OFF();
     state.counters["triangles"] = triangles;
     state.counters["cars"] = kCars;
     state.counters["steps/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_PhysicsStep_EightCarsDriving)->Unit(benchmark::kMicrosecond);
+
 
 void BM_PhysicsStep_EightCarsPushing(benchmark::State& state) {
     Log::SetQuiet(true);
@@ -115,11 +133,26 @@ void BM_PhysicsStep_EightCarsPushing(benchmark::State& state) {
         };
     }
     for (int f = 0; f < 300; ++f) Step(world);  // drive into the wall and each other
+    KORVANTA_COLLECT_ON();
     for (auto _ : state) Step(world);
+    KORVANTA_COLLECT_OFF();
     state.counters["cars"] = kCars;
 }
-BENCHMARK(BM_PhysicsStep_EightCarsPushing)->Unit(benchmark::kMicrosecond);
+
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // Under valgrind a fixed number of steps, so instruction counts compare
+    // between builds (the same steps of the same laps each time).
+    const bool counting = KORVANTA_UNDER_VALGRIND();
+    for (auto [name, fn] : {std::pair{"BM_PhysicsStep_EightCarsDriving", &BM_PhysicsStep_EightCarsDriving},
+                            std::pair{"BM_PhysicsStep_EightCarsPushing", &BM_PhysicsStep_EightCarsPushing}}) {
+        auto* b = benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMicrosecond);
+        if (counting) b->Iterations(2000);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

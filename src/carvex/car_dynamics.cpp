@@ -41,6 +41,16 @@ constexpr float kReverseBrakeSpeed = 1.0f;
 
 bool Finite(const btVector3& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
 
+/// engine::Euler(spinDegrees, steerDegrees, 0) written out: the turn about
+/// the up axis times the turn about the right axis (the same products, so the
+/// same numbers, without the third turn and the general axis set-up).
+Quat WheelRotation(float spinDegrees, float steerDegrees) {
+    const float x = spinDegrees * engine::kDeg2Rad * 0.5f;
+    const float y = steerDegrees * engine::kDeg2Rad * 0.5f;
+    const float sx = std::sin(x), cx = std::cos(x), sy = std::sin(y), cy = std::cos(y);
+    return Quat(cy * cx, cy * sx, sy * cx, -(sy * sx));  // w, x, y, z
+}
+
 /// Mass a push along `dir` at `rel` (from the centre of mass) acts against.
 float EffectiveMass(const btRigidBody& b, const btVector3& rel, const btVector3& dir) {
     const btVector3 rxd = rel.cross(dir);
@@ -167,7 +177,7 @@ void CarDynamics::FixedUpdate() {
     if (n > 0 && sameReach) {
         physics.RaycastBatch(mounts.data(), static_cast<int>(n), -up,
                              wheels_[0]->axle.suspensionTravel + wheels_[0]->axle.wheelRadius, mask, rb, hits.data(),
-                             hitFound);
+                             hitFound, &groundCache_);
     } else {
         for (size_t i = 0; i < n; ++i)
             hitFound[i] = physics.Raycast(mounts[i], -up, hits[i], wheels_[i]->axle.suspensionTravel + wheels_[i]->axle.wheelRadius,
@@ -268,8 +278,8 @@ void CarDynamics::FixedUpdate() {
             continue;
         }
         const Vec3 nrm = wh.contactNormal_;
-        const Quat steerRot = engine::AngleAxis(wh.steerAngle_, up);
-        Vec3 f = steerRot * fwd;
+        // (An unsteered wheel points along the nose: no rotation to work out.)
+        Vec3 f = wh.steerAngle_ != 0.0f ? engine::AngleAxis(wh.steerAngle_, up) * fwd : fwd;
         f = engine::Normalized(f - nrm * glm::dot(f, nrm));
         if (f == Vec3(0)) f = fwd;
         const Vec3 s = glm::cross(nrm, f);
@@ -397,7 +407,7 @@ void CarDynamics::FixedUpdate() {
         if (wt.parent() == &t) {
             wt.SetLocalPosition(wh.mountPoint -
                                 engine::vec3::up * (a.suspensionTravel - std::min(wh.compression_, a.suspensionTravel)));
-            wt.SetLocalRotation(engine::Euler(wh.spinAngle_, wh.steerAngle_, 0.0f));
+            wt.SetLocalRotation(WheelRotation(wh.spinAngle_, wh.steerAngle_));
         }
     }
 }

@@ -20,6 +20,7 @@
 #include "carvex/skid_marks.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
+#include "engine/physics/physics_world.hpp"
 
 namespace engine {
 class Rigidbody;
@@ -73,6 +74,7 @@ private:
     double lastRequestTime_ = 0.0;
     float speed_ = 0.0f;
     float traction_ = 1.0f;  // traction control's share of the throttle
+    engine::RaycastBatchCache groundCache_;  // the road's triangles under the wheels
     bool warnedBadState_ = false;
 };
 

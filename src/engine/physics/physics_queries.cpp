@@ -141,8 +141,94 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit
     return true;
 }
 
+// --- [batched rays] ---
+
+namespace {
+
+/// Kept triangles reach this far (m) past the rays' region on every side,
+/// and as far ahead as the rays would go in this many more queries at the
+/// pace they have been moving: a car reads the road under it about every
+/// tenth step.
+constexpr float kKeptMargin = 0.5f;
+constexpr float kKeptSteps = 12.0f;
+
+/// Parallel rays against mesh triangles, each keeping its nearest hit (as a
+/// fraction of its length) and the normal there, facing the ray's start.
+struct MeshRays final : btTriangleCallback {
+    const btVector3* from = nullptr;
+    const btVector3* to = nullptr;
+    const btVector3* lo = nullptr;  // each ray's bounds
+    const btVector3* hi = nullptr;
+    btVector3* normal = nullptr;
+    float* best = nullptr;
+    int count = 0;
+
+    void processTriangle(btVector3* tri, int, int) override {
+        btVector3 tlo = tri[0], thi = tri[0];
+        tlo.setMin(tri[1]);
+        tlo.setMin(tri[2]);
+        thi.setMax(tri[1]);
+        thi.setMax(tri[2]);
+        Test(tri, tlo, thi);
+    }
+
+    void Test(const btVector3* tri, const btVector3& tlo, const btVector3& thi) {
+        const btVector3 e1 = tri[1] - tri[0], e2 = tri[2] - tri[0];
+        for (int k = 0; k < count; ++k) {
+            // Bounds first: most triangles under a car miss most of its rays.
+            const btVector3& rlo = lo[k];
+            const btVector3& rhi = hi[k];
+            if (rhi.x() < tlo.x() || rlo.x() > thi.x() || rhi.y() < tlo.y() || rlo.y() > thi.y() ||
+                rhi.z() < tlo.z() || rlo.z() > thi.z())
+                continue;
+            // Moller-Trumbore, both faces.
+            const btVector3 dir = to[k] - from[k];
+            const btVector3 p = dir.cross(e2);
+            const btScalar det = e1.dot(p);
+            if (std::fabs(det) < 1e-12f) continue;
+            const btScalar invDet = 1.0f / det;
+            const btVector3 s = from[k] - tri[0];
+            const btScalar u = s.dot(p) * invDet;
+            if (u < 0 || u > 1) continue;
+            const btVector3 q = s.cross(e1);
+            const btScalar v = dir.dot(q) * invDet;
+            if (v < 0 || u + v > 1) continue;
+            const btScalar t = e2.dot(q) * invDet;
+            if (t < 0 || t > 1 || t >= best[k]) continue;
+            best[k] = t;
+            const btVector3 n = e1.cross(e2);
+            normal[k] = n.dot(dir) > 0 ? -n : n;
+        }
+    }
+};
+
+}  // namespace
+
+struct RaycastBatchCache::Data {
+    struct Mesh {
+        const btCollisionObject* object = nullptr;
+        uint64_t generation = 0;
+        btTransform pose = btTransform::getIdentity();
+        btVector3 lo{0, 0, 0}, hi{0, 0, 0};  // the region read, in the mesh's frame
+        btVector3 lastLo{0, 0, 0};          // low corner of the last query's rays
+        /// Per triangle: its three corners, then its bounds (lo, hi), in the walk's order.
+        std::vector<btVector3> triangles;
+        bool used = false;
+    };
+    std::vector<Mesh> meshes;
+};
+
+RaycastBatchCache::RaycastBatchCache() : data_(std::make_unique<Data>()) {}
+RaycastBatchCache::~RaycastBatchCache() = default;
+RaycastBatchCache::RaycastBatchCache(RaycastBatchCache&&) noexcept = default;
+RaycastBatchCache& RaycastBatchCache::operator=(RaycastBatchCache&&) noexcept = default;
+
 void PhysicsWorld::RaycastBatch(const Vec3* origins, int count, const Vec3& direction, float maxDistance,
-                                uint32_t layerMask, const Rigidbody* ignore, RaycastHit* hits, bool* found) {
+                                uint32_t layerMask, const Rigidbody* ignore, RaycastHit* hits, bool* found,
+                                RaycastBatchCache* cache) {
+    if (cache && !cache->data_) cache = nullptr;  // moved from
+    if (cache)
+        for (auto& k : cache->data_->meshes) k.used = false;
     Flush();
     for (int i = 0; i < count; ++i) found[i] = false;
     const Vec3 d = Normalized(direction);
@@ -181,73 +267,96 @@ void PhysicsWorld::RaycastBatch(const Vec3* origins, int count, const Vec3& dire
         if (shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
             Collider* c = AcceptCollider(filter, o, -1);
             if (!c) continue;
-            // The rays in the mesh's frame; one walk of its tree for all of them.
-            const btTransform inv = o->getWorldTransform().inverse();
-            struct Rays final : btTriangleCallback {
-                const btVector3* from = nullptr;
-                const btVector3* to = nullptr;
-                btVector3* normal = nullptr;
-                float* best = nullptr;
-                int count = 0;
-                void processTriangle(btVector3* tri, int, int) override {
-                    btVector3 tlo = tri[0], thi = tri[0];
-                    tlo.setMin(tri[1]);
-                    tlo.setMin(tri[2]);
-                    thi.setMax(tri[1]);
-                    thi.setMax(tri[2]);
-                    const btVector3 e1 = tri[1] - tri[0], e2 = tri[2] - tri[0];
-                    for (int k = 0; k < count; ++k) {
-                        // Bounds first: most triangles under a car miss most of its rays.
-                        btVector3 rlo = from[k], rhi = from[k];
-                        rlo.setMin(to[k]);
-                        rhi.setMax(to[k]);
-                        if (rhi.x() < tlo.x() || rlo.x() > thi.x() || rhi.y() < tlo.y() || rlo.y() > thi.y() ||
-                            rhi.z() < tlo.z() || rlo.z() > thi.z())
-                            continue;
-                        // Moller-Trumbore, both faces.
-                        const btVector3 dir = to[k] - from[k];
-                        const btVector3 p = dir.cross(e2);
-                        const btScalar det = e1.dot(p);
-                        if (std::fabs(det) < 1e-12f) continue;
-                        const btScalar invDet = 1.0f / det;
-                        const btVector3 s = from[k] - tri[0];
-                        const btScalar u = s.dot(p) * invDet;
-                        if (u < 0 || u > 1) continue;
-                        const btVector3 q = s.cross(e1);
-                        const btScalar v = dir.dot(q) * invDet;
-                        if (v < 0 || u + v > 1) continue;
-                        const btScalar t = e2.dot(q) * invDet;
-                        if (t < 0 || t > 1 || t >= best[k]) continue;
-                        best[k] = t;
-                        const btVector3 n = e1.cross(e2);
-                        normal[k] = n.dot(dir) > 0 ? -n : n;  // facing the ray's start
-                    }
-                }
-            } rays;
-            m.batchFrom.resize(static_cast<size_t>(count));
-            m.batchTo.resize(static_cast<size_t>(count));
-            m.batchNormal.assign(static_cast<size_t>(count), btVector3(0, 1, 0));
+            // The rays in the mesh's frame, each with its bounds.
+            const btTransform& pose = o->getWorldTransform();
+            const btTransform inv = pose.inverse();
+            const size_t n = static_cast<size_t>(count);
+            m.batchFrom.resize(n);
+            m.batchTo.resize(n);
+            m.batchLo.resize(n);
+            m.batchHi.resize(n);
+            m.batchNormal.assign(n, btVector3(0, 1, 0));
             btVector3 llo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), lhi = -llo;
-            for (int i = 0; i < count; ++i) {
-                m.batchFrom[static_cast<size_t>(i)] = inv * ToBt(origins[i]);
-                m.batchTo[static_cast<size_t>(i)] = inv * ToBt(origins[i] + d * length);
-                llo.setMin(m.batchFrom[static_cast<size_t>(i)]);
-                llo.setMin(m.batchTo[static_cast<size_t>(i)]);
-                lhi.setMax(m.batchFrom[static_cast<size_t>(i)]);
-                lhi.setMax(m.batchTo[static_cast<size_t>(i)]);
+            for (size_t i = 0; i < n; ++i) {
+                m.batchFrom[i] = inv * ToBt(origins[i]);
+                m.batchTo[i] = inv * ToBt(origins[i] + d * length);
+                m.batchLo[i] = m.batchFrom[i];
+                m.batchLo[i].setMin(m.batchTo[i]);
+                m.batchHi[i] = m.batchFrom[i];
+                m.batchHi[i].setMax(m.batchTo[i]);
+                llo.setMin(m.batchLo[i]);
+                lhi.setMax(m.batchHi[i]);
             }
+            MeshRays rays;
             rays.from = m.batchFrom.data();
             rays.to = m.batchTo.data();
+            rays.lo = m.batchLo.data();
+            rays.hi = m.batchHi.data();
             rays.normal = m.batchNormal.data();
             rays.best = best.data();
             rays.count = count;
             m.batchBefore = best;
-            static_cast<const btConcaveShape*>(shape)->processAllTriangles(&rays, llo, lhi);
+            if (cache) {
+                // The kept triangles when the rays are still among them, else
+                // a walk of a wider region whose triangles are kept. Those
+                // come in the walk's order, so ties between triangles (a ray
+                // through a shared edge) go the same way as a walk of just
+                // the rays' region would.
+                RaycastBatchCache::Data::Mesh* kept = nullptr;
+                for (auto& k : cache->data_->meshes)
+                    if (k.object == o) kept = &k;
+                if (!kept) kept = &cache->data_->meshes.emplace_back();
+                kept->used = true;
+                const bool valid = kept->object == o && kept->generation == m.generation && kept->pose == pose &&
+                                   kept->lo.x() <= llo.x() && kept->lo.y() <= llo.y() && kept->lo.z() <= llo.z() &&
+                                   kept->hi.x() >= lhi.x() && kept->hi.y() >= lhi.y() && kept->hi.z() >= lhi.z();
+                if (!valid) {
+                    // Read ahead the way the rays have been moving (from the
+                    // last query to this one), plus a margin all round.
+                    const btVector3 ahead = kept->object == o ? (llo - kept->lastLo) * kKeptSteps : btVector3(0, 0, 0);
+                    kept->object = o;
+                    kept->generation = m.generation;
+                    kept->pose = pose;
+                    const btVector3 margin(kKeptMargin, kKeptMargin, kKeptMargin);
+                    kept->lo = llo;
+                    kept->lo.setMin(llo + ahead);
+                    kept->lo -= margin;
+                    kept->hi = lhi;
+                    kept->hi.setMax(lhi + ahead);
+                    kept->hi += margin;
+                    kept->triangles.clear();
+                    struct Keep final : btTriangleCallback {
+                        std::vector<btVector3>* out = nullptr;
+                        void processTriangle(btVector3* tri, int, int) override {
+                            btVector3 tlo = tri[0], thi = tri[0];
+                            tlo.setMin(tri[1]);
+                            tlo.setMin(tri[2]);
+                            thi.setMax(tri[1]);
+                            thi.setMax(tri[2]);
+                            out->insert(out->end(), {tri[0], tri[1], tri[2], tlo, thi});
+                        }
+                    } keep;
+                    keep.out = &kept->triangles;
+                    static_cast<const btConcaveShape*>(shape)->processAllTriangles(&keep, kept->lo, kept->hi);
+                }
+                kept->lastLo = llo;
+                const btVector3* t = kept->triangles.data();
+                for (size_t k = 0; k + 5 <= kept->triangles.size(); k += 5) {
+                    const btVector3& tlo = t[k + 3];
+                    const btVector3& thi = t[k + 4];
+                    if (lhi.x() < tlo.x() || llo.x() > thi.x() || lhi.y() < tlo.y() || llo.y() > thi.y() ||
+                        lhi.z() < tlo.z() || llo.z() > thi.z())
+                        continue;
+                    rays.Test(&t[k], tlo, thi);
+                }
+            } else {
+                static_cast<const btConcaveShape*>(shape)->processAllTriangles(&rays, llo, lhi);
+            }
             for (int i = 0; i < count; ++i) {
                 if (best[static_cast<size_t>(i)] >= m.batchBefore[static_cast<size_t>(i)]) continue;
                 const float t = best[static_cast<size_t>(i)];
-                const btVector3 n = o->getWorldTransform().getBasis() * m.batchNormal[static_cast<size_t>(i)];
-                hits[i] = MakeHit(c, origins[i] + d * (t * length), ToVec3(n), t * length);
+                const btVector3 nrm = pose.getBasis() * m.batchNormal[static_cast<size_t>(i)];
+                hits[i] = MakeHit(c, origins[i] + d * (t * length), ToVec3(nrm), t * length);
                 found[i] = true;
             }
             continue;
@@ -270,6 +379,11 @@ void PhysicsWorld::RaycastBatch(const Vec3* origins, int count, const Vec3& dire
             hits[i] = cb.hits.front();
             found[i] = true;
         }
+    }
+    if (cache) {
+        // Meshes no longer under the rays are let go.
+        auto& kept = cache->data_->meshes;
+        kept.erase(std::remove_if(kept.begin(), kept.end(), [](const auto& k) { return !k.used; }), kept.end());
     }
 }
 
@@ -384,8 +498,18 @@ void PhysicsWorld::SweepFastBodies() {
         const btVector3 to = b->getCenterOfMassPosition();
         const btVector3 motion = to - from;
         const float threshold = b->getCcdMotionThreshold();
-        if (motion.length2() <= threshold * threshold) continue;
-        const float length = motion.length();
+        const float length2 = motion.length2();
+        if (length2 <= threshold * threshold) continue;
+        const float length = std::sqrt(length2);
+        // A step shorter than a quarter of the body's size along its motion
+        // cannot carry it through anything: the contacts push it back out the
+        // side it came from. Only faster bodies are swept.
+        btVector3 lo, hi;
+        b->getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
+        const btVector3 local = (motion / length) * b->getWorldTransform().getBasis();
+        const btVector3 half = (hi - lo) * 0.5f;
+        const float halfAlong = std::fabs(local.x()) * half.x() + std::fabs(local.y()) * half.y() + std::fabs(local.z()) * half.z();
+        if (length < 0.5f * halfAlong) continue;
         const Vec3 dir = ToVec3(motion / length);
         auto hits = Sweep(m, ToVec3(from), b->getCcdSweptSphereRadius(), dir, length,
                           {&m, Layers::CollisionMask(r->layer), false, b}, true);

@@ -123,7 +123,10 @@ struct PhysicsWorld::Impl {
     // Reused by RaycastBatch, so a car's wheel query allocates nothing.
     std::vector<const btCollisionObject*> batchCandidates;
     std::vector<float> batchBest, batchBefore;
-    std::vector<btVector3> batchFrom, batchTo, batchNormal;
+    std::vector<btVector3> batchFrom, batchTo, batchNormal, batchLo, batchHi;
+    /// Counts every object put into or taken out of the world: a kept mesh
+    /// (RaycastBatchCache) read under another count is read again.
+    uint64_t generation = 0;
 
     void CreateWorld(const Vec3& gravity) {
         config = std::make_unique<btDefaultCollisionConfiguration>();
@@ -146,6 +149,7 @@ struct PhysicsWorld::Impl {
         removals.clear();
         touching.clear();
         triggerCount = 0;
+        ++generation;
         dynamics.reset();
         solver.reset();
         broadphase.reset();
@@ -175,6 +179,7 @@ struct PhysicsWorld::Impl {
     }
 
     void AddToWorld(Record& r, int32_t id) {
+        ++generation;
         r.object->setUserIndex(r.layer);
         r.object->setUserIndex2(id);
         r.object->setCollisionFlags(r.object->getCollisionFlags() |
@@ -196,6 +201,7 @@ struct PhysicsWorld::Impl {
 
     void RemoveFromWorld(Record& r) {
         if (!r.inWorld) return;
+        ++generation;
         if (btRigidBody* b = r.body()) dynamics->removeRigidBody(b);
         else dynamics->removeCollisionObject(r.object.get());
         if (r.kind == Record::Kind::Trigger) --triggerCount;

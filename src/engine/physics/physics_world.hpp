@@ -39,6 +39,23 @@ namespace engine {
 class Collider;
 class Rigidbody;
 
+/// Mesh triangles a RaycastBatch caller keeps from one query to the next
+/// (see PhysicsWorld::RaycastBatch). Owned by the caller; it holds nothing
+/// that outlives the world in a harmful way: a world that changed its
+/// colliders, or moved the mesh, is noticed and the triangles are read again.
+class RaycastBatchCache {
+public:
+    RaycastBatchCache();
+    ~RaycastBatchCache();
+    RaycastBatchCache(RaycastBatchCache&&) noexcept;
+    RaycastBatchCache& operator=(RaycastBatchCache&&) noexcept;
+
+private:
+    friend class PhysicsWorld;
+    struct Data;
+    std::unique_ptr<Data> data_;
+};
+
 class PhysicsWorld final : public Subsystem {
 public:
     explicit PhysicsWorld(World& world);
@@ -69,9 +86,14 @@ public:
                  uint32_t layerMask, QueryTriggerInteraction triggers, const Rigidbody* ignore = nullptr);
     /// `count` parallel rays (a car's wheels): the same answers as `count` calls
     /// of Raycast, for the price of one broadphase query and one walk of each
-    /// triangle mesh under them. `found[i]` tells whether ray i hit.
+    /// triangle mesh under them. `found[i]` tells whether ray i hit. With a
+    /// `cache` (one per caller that asks again and again near the same place,
+    /// like a car's wheels each step), the triangles of a mesh around the rays
+    /// are kept and the walk is skipped while the rays stay among them; the
+    /// answers are the same as without it.
     void RaycastBatch(const Vec3* origins, int count, const Vec3& direction, float maxDistance,
-                      uint32_t layerMask, const Rigidbody* ignore, RaycastHit* hits, bool* found);
+                      uint32_t layerMask, const Rigidbody* ignore, RaycastHit* hits, bool* found,
+                      RaycastBatchCache* cache = nullptr);
     /// Every hit, nearest first.
     std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
                                        uint32_t layerMask, QueryTriggerInteraction triggers);
