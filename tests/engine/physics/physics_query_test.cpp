@@ -185,5 +185,66 @@ TEST_F(QueryFixture, BatchedRaysGiveTheSameHitsAsSingleRays) {
     }
 }
 
+TEST_F(QueryFixture, BatchedRaysWithKeptTrianglesGiveTheSameHitsAsWithout) {
+    // A wavy mesh; four rays in a car's footprint drive across it, turn,
+    // stop, jump back; then the mesh moves and is replaced. At every query
+    // the kept triangles give exactly what a fresh walk gives.
+    GameObject* land = world.CreateGameObject("Land");
+    auto* mesh = land->AddComponent<MeshCollider>();
+    const auto build = [&](float amplitude) {
+        mesh->vertices.clear();
+        mesh->triangles.clear();
+        for (int j = 0; j <= 30; ++j)
+            for (int i = 0; i <= 30; ++i)
+                mesh->vertices.push_back(
+                    {-30.0f + 2 * i, amplitude * std::sin(0.7f * i) * std::cos(0.4f * j), -30.0f + 2 * j});
+        for (uint32_t j = 0; j < 30; ++j)
+            for (uint32_t i = 0; i < 30; ++i) {
+                const uint32_t a = j * 31 + i, b = a + 1, c = a + 31, d = c + 1;
+                mesh->triangles.insert(mesh->triangles.end(), {a, c, d, a, d, b});
+            }
+        mesh->Refresh();
+    };
+    build(0.8f);
+    PhysicsWorld& physics = PhysicsWorld::Of(world);
+    RaycastBatchCache kept;
+    int hits = 0;
+    const auto check = [&](const Vec3& centre, float headingDeg) {
+        const Quat q = AngleAxis(headingDeg, Vec3(0, 1, 0));
+        Vec3 origins[4];
+        for (int w = 0; w < 4; ++w)
+            origins[w] = centre + q * Vec3(w % 2 ? 0.8f : -0.8f, 0, w < 2 ? 1.3f : -1.3f);
+        RaycastHit with[4], without[4];
+        bool foundWith[4], foundWithout[4];
+        physics.RaycastBatch(origins, 4, {0, -1, 0}, 3.0f, Physics::kAllLayers, nullptr, with, foundWith, &kept);
+        physics.RaycastBatch(origins, 4, {0, -1, 0}, 3.0f, Physics::kAllLayers, nullptr, without, foundWithout);
+        for (int w = 0; w < 4; ++w) {
+            ASSERT_EQ(foundWith[w], foundWithout[w]) << "wheel " << w << " at " << centre.x << ", " << centre.z;
+            if (!foundWith[w]) continue;
+            ++hits;
+            EXPECT_EQ(with[w].collider, without[w].collider);
+            EXPECT_EQ(with[w].distance, without[w].distance);
+            EXPECT_EQ(with[w].normal, without[w].normal);
+            EXPECT_EQ(with[w].point, without[w].point);
+        }
+    };
+    Vec3 at{-20, 1.5f, -20};
+    float heading = 45;
+    for (int step = 0; step < 300; ++step) {
+        if (step == 120) at = {15, 1.5f, 10};  // put back somewhere else
+        if (step == 200) {
+            land->transform().SetPosition({0, 0.3f, 0.5f});  // the mesh moves
+            world.Frame(1.0f / 60.0f);
+        }
+        if (step == 250) build(1.6f);  // and is replaced
+        if (step % 40 < 30) at += AngleAxis(heading, Vec3(0, 1, 0)) * Vec3(0, 0, 0.45f);  // else stands still
+        heading += step < 100 ? 1.5f : -2.0f;
+        at.y = 1.5f + 0.2f * std::sin(0.1f * static_cast<float>(step));
+        check(at, heading);
+        if (HasFailure()) return;
+    }
+    EXPECT_GT(hits, 800) << "most rays were over the mesh";
+}
+
 }  // namespace
 }  // namespace physics_test
