@@ -93,22 +93,31 @@ void Velmora_Racer_Pro_AI::FixedUpdate() {
 
 void Velmora_Racer_Pro_AI::DrivingStep() {
     step_ = "speed";
-    auto* body = GetComponent<engine::Rigidbody>();
+    engine::Rigidbody* body = body_.Get();
+    if (!body) body_ = body = GetComponent<engine::Rigidbody>();
     if (!body) throw std::runtime_error("Velmora_Racer_Pro_AI: no rigid body on the car");
     CarSpeedKm = SpeedKmh(*body);
     VehicleSpeed = CarSpeedKm;
 
+    // The controller is looked up once per step (an interface lookup is a
+    // cross-cast), at the first step that needs it.
+    Interfaces::IVelmoraCarController* controller = nullptr;
+    auto drive = [&]() -> Interfaces::IVelmoraCarController& {
+        if (!controller) controller = &Controller();
+        return *controller;
+    };
+
     step_ = "ShiftGears";
     if (Manager().IsRaceStarted && !Register().IsRacerFinished && !game::MainVariables::raceFinished)
-        Controller().ShiftGears();
+        drive().ShiftGears();
 
     step_ = "ApplyDrive";
     const bool handbrake = VelmoraHandbrake != 0;
-    if (VelmoraThrottle < 0) Controller().ApplyDrive(0, std::fabs(VelmoraThrottle), handbrake);
-    else Controller().ApplyDrive(VelmoraThrottle, 0, handbrake);
-    Controller().ApplySteer(VelmoraSteer);
-    Controller().SetIsReversing(AIReversing);
-    Controller().SetIsBraking(IsBraking);
+    if (VelmoraThrottle < 0) drive().ApplyDrive(0, std::fabs(VelmoraThrottle), handbrake);
+    else drive().ApplyDrive(VelmoraThrottle, 0, handbrake);
+    drive().ApplySteer(VelmoraSteer);
+    drive().SetIsReversing(AIReversing);
+    drive().SetIsBraking(IsBraking);
 
     step_ = "CheckIsCarStuck";
     CheckIsCarStuck();

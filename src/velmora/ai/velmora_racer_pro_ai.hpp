@@ -29,6 +29,7 @@
 
 namespace engine {
 class GameObject;
+class Rigidbody;
 }
 
 namespace Velmora {
@@ -134,6 +135,8 @@ private:
 
     static void SetChildLayers(engine::Transform& trans, int layer);
 
+    /// The car's rigid body, found on the first step.
+    engine::Ref<engine::Rigidbody> body_;
     float leftWide_ = 2;
     float rightWide_ = 2;
     // Where the driving step is, for the failure log.

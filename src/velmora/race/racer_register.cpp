@@ -80,6 +80,7 @@ void Racer_Register::Start() {
 
     if (GameObject* container = manager->DistanceTransformContainer.Get())
         DistanceArray = ToRefs(GetChildTransforms(&container->transform()));
+    pointPositions_.clear();
     DistanceArrayLenght = static_cast<int>(DistanceArray.size());
 
     if (Transform* tag = transform().Find("_RacerTag")) {
@@ -182,10 +183,11 @@ float Racer_Register::ComputeRemainingDistance() {
     if (CurrentDistancePointIndex < 0 || CurrentDistancePointIndex >= n) CurrentDistancePointIndex = 0;
     if (CurrentDistancePointIndex == n - 1) DistanceCheckingStuffLocked = true;
 
+    if (static_cast<int>(pointPositions_.size()) != n) CacheDistancePoints();
     const Transform& car = transform();
     Transform* target = DistanceArray[CurrentDistancePointIndex].Get();
     if (!target) return 0;
-    Vec3 targetPos = target->position();
+    Vec3 targetPos = pointPositions_[CurrentDistancePointIndex];
     targetPos.y = car.position().y;
     RelativeDPPosition = car.InverseTransformPoint(targetPos);
     AngleOfDP = target->eulerAngles().y;
@@ -198,10 +200,10 @@ float Racer_Register::ComputeRemainingDistance() {
         // The nearest point; the first of equals wins.
         int closest = -1;
         float best = std::numeric_limits<float>::infinity();
+        const Vec3 nose = checker->position();
         for (int i = 0; i < n; ++i) {
-            Transform* p = DistanceArray[i].Get();
-            if (!p) continue;
-            const float dist = engine::Distance(p->position(), checker->position());
+            if (!DistanceArray[i].Get()) continue;
+            const float dist = engine::Distance(pointPositions_[i], nose);
             if (dist < best) {
                 best = dist;
                 closest = i;
@@ -245,14 +247,26 @@ float Racer_Register::ComputeRemainingDistance() {
         }
     }
 
-    float d = 0;
-    for (int j = CurrentDistancePointIndex; j + 1 < n; ++j) {
-        Transform* a = DistanceArray[j].Get();
-        Transform* b = DistanceArray[j + 1].Get();
-        if (a && b) d += engine::Distance(a->position(), b->position());
-    }
-    if (Transform* t = DistanceArray[CurrentDistancePointIndex].Get()) d += engine::Distance(checker->position(), t->position());
+    // The polyline from the target to the finish, then the way to the target.
+    float d = lengthToFinish_[CurrentDistancePointIndex];
+    if (DistanceArray[CurrentDistancePointIndex].Get())
+        d += engine::Distance(checker->position(), pointPositions_[CurrentDistancePointIndex]);
     return d;
+}
+
+void Racer_Register::CacheDistancePoints() {
+    // The distance points are laid out once when the race is set up and never
+    // move, so their positions and the polyline lengths to the finish are read
+    // once rather than walked through the transforms at every evaluation.
+    const int n = static_cast<int>(DistanceArray.size());
+    pointPositions_.assign(n, Vec3(0));
+    lengthToFinish_.assign(n, 0.0f);
+    for (int i = 0; i < n; ++i)
+        if (Transform* p = DistanceArray[i].Get()) pointPositions_[i] = p->position();
+    for (int j = n - 2; j >= 0; --j) {
+        const bool both = DistanceArray[j].Get() && DistanceArray[j + 1].Get();
+        lengthToFinish_[j] = lengthToFinish_[j + 1] + (both ? engine::Distance(pointPositions_[j], pointPositions_[j + 1]) : 0.0f);
+    }
 }
 
 float Racer_Register::SpeedKmh() const {

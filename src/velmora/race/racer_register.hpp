@@ -132,7 +132,14 @@ public:
 
 private:
     void EvaluateEverySixthFrame();
+    /// Reads the distance points' positions and the polyline lengths to the finish.
+    void CacheDistancePoints();
     int IndexOf(const engine::Transform* point) const;
+
+    /// DistanceArray's positions, and the polyline length from each point to
+    /// the finish point (CacheDistancePoints).
+    std::vector<engine::Vec3> pointPositions_;
+    std::vector<float> lengthToFinish_;
 };
 
 }  // namespace Velmora
