@@ -270,10 +270,13 @@ nlohmann::ordered_json RaceJson(const RaceReport& r) {
         standings.push_back({{"position", s.position},
                              {"name", s.name},
                              {"player", s.player},
+                             {"level", s.level},
                              {"finished", s.finished},
                              {"total_time", Round(s.totalTime, 3)},
                              {"best_lap", Round(s.bestLap, 3)},
-                             {"recoveries", s.recoveries}});
+                             {"recoveries", s.recoveries},
+                             {"longest_off_road", Round(s.longestOffTrackSeconds, 1)},
+                             {"off_road_at_end", s.offTrackAtEnd}});
     return {{"track", r.setup.track},
             {"laps", r.setup.laps},
             {"car", r.setup.car},

@@ -44,10 +44,14 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void OnGUI() {}
+    // The per-frame callbacks: a component that keeps one of these empty
+    // defaults is left out of that callback's pass after its first call, so
+    // a scene of mostly static objects costs nothing per frame. An override
+    // has nothing to call up to: calling these defaults would drop it.
+    virtual void FixedUpdate() { idle_ |= kIdleFixedUpdate; }
+    virtual void Update() { idle_ |= kIdleUpdate; }
+    virtual void LateUpdate() { idle_ |= kIdleLateUpdate; }
+    virtual void OnGUI() { idle_ |= kIdleOnGUI; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     /// Raised when the application goes to the background (true) and comes back (false).
@@ -95,6 +99,8 @@ private:
     bool destroying_ = false;
     bool startQueued_ = false;
     size_t worldIndex_ = 0;  // place in the world's component list
+    enum : uint8_t { kIdleFixedUpdate = 1, kIdleUpdate = 2, kIdleLateUpdate = 4, kIdleOnGUI = 8 };
+    uint8_t idle_ = 0;  // the per-frame callbacks found not overridden
     struct Operation {
         std::string name;
         std::function<void()> fn;

@@ -78,6 +78,7 @@ GameObject* World::Instantiate(const Prefab& prefab, const Vec3& position, const
 void World::Register(Component& c) {
     c.worldIndex_ = components_.size();
     components_.push_back(&c);
+    passesDirty_ = true;
     if (buildDepth_ > 0) pendingAwake_.push_back(&c);
     else if (c.owner_->activeInHierarchy()) Awaken(c);
 }
@@ -244,6 +245,7 @@ void World::CompactComponents() {
     }
     components_.resize(w);
     componentsHaveHoles_ = false;
+    passesDirty_ = true;
 }
 
 GameObject* World::Find(const std::string& path) const {
@@ -381,6 +383,33 @@ void World::ForEachActive(Fn&& fn) {
     }
 }
 
+void World::RebuildPasses() {
+    static constexpr uint8_t kIdleBit[kPassCount] = {Component::kIdleFixedUpdate, Component::kIdleUpdate,
+                                                     Component::kIdleLateUpdate, Component::kIdleOnGUI};
+    for (int p = 0; p < kPassCount; ++p) {
+        passes_[p].clear();
+        for (size_t i = 0; i < components_.size(); ++i)
+            if (components_[i] && !(components_[i]->idle_ & kIdleBit[p])) passes_[p].push_back(static_cast<uint32_t>(i));
+    }
+    passesDirty_ = false;
+}
+
+template <class Fn>
+void World::ForEachInPass(Pass pass, Fn&& fn) {
+    if (passesDirty_) RebuildPasses();
+    // Components added during the pass wait for the next one; one destroyed
+    // during it leaves a hole in components_ that is skipped.
+    const std::vector<uint32_t>& list = passes_[pass];
+    const size_t n = list.size();
+    for (size_t k = 0; k < n; ++k) {
+        Component* c = components_[list[k]];
+        if (!c || !c->started_ || !c->enabled_ || !c->owner_->activeInHierarchy_ || c->destroying_) continue;
+        const uint8_t idleBefore = c->idle_;
+        fn(*c);
+        if (c->idle_ != idleBefore) passesDirty_ = true;
+    }
+}
+
 void World::Frame(double realDeltaSeconds) {
     TimeState& t = time;
     t.unscaledDeltaTime = static_cast<float>(realDeltaSeconds);
@@ -410,7 +439,7 @@ void World::Frame(double realDeltaSeconds) {
         t.time = t.fixedTime;
         t.deltaTime = t.fixedDeltaTime;
         t.inFixedTimeStep = true;
-        ForEachActive([&](Component& c) { Guarded(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
+        ForEachInPass(kPassFixedUpdate, [&](Component& c) { Guarded(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
         lap(pt.fixedUpdate);
         for (auto& s : subsystems_) s->FixedStep(*this, t.fixedDeltaTime);
         lap(pt.fixedStep);
@@ -424,16 +453,16 @@ void World::Frame(double realDeltaSeconds) {
 
     RunStarts();
     lap(pt.starts);
-    ForEachActive([&](Component& c) { Guarded(c, "Update", [&] { c.Update(); }); });
+    ForEachInPass(kPassUpdate, [&](Component& c) { Guarded(c, "Update", [&] { c.Update(); }); });
     lap(pt.update);
     RunInvokes();
     lap(pt.invokes);
-    ForEachActive([&](Component& c) { Guarded(c, "LateUpdate", [&] { c.LateUpdate(); }); });
+    ForEachInPass(kPassLateUpdate, [&](Component& c) { Guarded(c, "LateUpdate", [&] { c.LateUpdate(); }); });
     lap(pt.lateUpdate);
     for (auto& s : subsystems_) s->Render(*this);
     lap(pt.render);
     for (auto& s : subsystems_) s->BeginGui(*this);
-    ForEachActive([&](Component& c) { Guarded(c, "OnGUI", [&] { c.OnGUI(); }); });
+    ForEachInPass(kPassOnGUI, [&](Component& c) { Guarded(c, "OnGUI", [&] { c.OnGUI(); }); });
     for (auto& s : subsystems_) s->EndGui(*this);
     lap(pt.gui);
 

@@ -180,10 +180,18 @@ private:
     void CompactComponents();
     template <class Fn>
     void ForEachActive(Fn&& fn);
+    /// The per-frame passes: each visits, in creation order, the active
+    /// components that have not shown their callback to be the empty default.
+    enum Pass { kPassFixedUpdate, kPassUpdate, kPassLateUpdate, kPassOnGUI, kPassCount };
+    template <class Fn>
+    void ForEachInPass(Pass pass, Fn&& fn);
+    void RebuildPasses();
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // creation order; null once destroyed
     bool componentsHaveHoles_ = false;
+    std::vector<uint32_t> passes_[kPassCount];  // indices into components_
+    bool passesDirty_ = true;
     std::vector<Component*> pendingStart_;
     std::vector<Component*> pendingAwake_;
     struct DelayedDestroy {

@@ -2,6 +2,7 @@
 // destroy and scene loads.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -293,3 +294,57 @@ TEST_F(WorldTest, ApplicationPauseReachesActiveComponents) {
 }
 
 }  // namespace
+
+// Components that keep a callback's empty default leave that pass; the rest
+// keep their creation order, and one added or destroyed mid-pass is handled.
+namespace {
+struct UpdateOnly : Component {
+    std::string id;
+    std::vector<std::string>* log = nullptr;
+    std::function<void()> onUpdate;
+    void Update() override {
+        log->push_back(id);
+        if (onUpdate) onUpdate();
+    }
+};
+struct Silent : Component {};
+}  // namespace
+
+TEST_F(WorldTest, PassesSkipEmptyCallbacksAndKeepOrderThroughAddsAndDestroys) {
+    std::vector<std::string> log;
+    auto make = [&](const std::string& id) {
+        auto* u = world.CreateGameObject(id)->AddComponent<UpdateOnly>();
+        u->id = id;
+        u->log = &log;
+        world.CreateGameObject(id + "-static")->AddComponent<Silent>();
+        return u;
+    };
+    UpdateOnly* a = make("a");
+    UpdateOnly* b = make("b");
+    UpdateOnly* c = make("c");
+    Frames(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "c", "a", "b", "c"}));
+
+    // During a pass: a adds d (runs from the next frame), b destroys c at once
+    // through its object being destroyed at frame end (c still runs this frame).
+    log.clear();
+    bool added = false;
+    a->onUpdate = [&] {
+        if (!added) make("d"), added = true;
+    };
+    b->onUpdate = [&] { world.Destroy(&c->gameObject()); };
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "c"}));
+    log.clear();
+    b->onUpdate = nullptr;
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "d"}));
+
+    // A disabled component is passed over while disabled, not dropped.
+    log.clear();
+    a->SetEnabled(false);
+    Frames(1);
+    a->SetEnabled(true);
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"b", "d", "a", "b", "d"}));
+}
