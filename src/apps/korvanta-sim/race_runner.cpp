@@ -129,6 +129,19 @@ void WatchOffTrack(std::vector<Entrant>& entrants, const std::vector<engine::Vec
     }
 }
 
+/// Which share of the time a component type's callbacks belong to.
+enum class Share { Vehicle, Drivers, Tracking, Other };
+Share Classify(const std::string& type) {
+    if (type.find("AI") != std::string::npos || type.find("Autopilot") != std::string::npos) return Share::Drivers;
+    if (type.rfind("Carvex::", 0) == 0) return Share::Vehicle;
+    if (type.find("Racer_Register") != std::string::npos || type.find("Race_Manager") != std::string::npos)
+        return Share::Tracking;
+    return Share::Other;
+}
+
+/// With profiling on, one frame in this many has its callbacks timed.
+constexpr int kProfileEveryFrames = 10;
+
 double Round(double v, int decimals) {
     const double scale = std::pow(10.0, decimals);
     return std::round(v * scale) / scale;
@@ -174,6 +187,8 @@ RaceReport RunRace(const RaceSetup& setup) {
         std::vector<engine::Vec3> line;
         OvertakeCounter overtakes;
         world.phaseTimes.Reset();
+        if (setup.profile) world.typeTimes.every = kProfileEveryFrames;
+        const Clock::time_point framesStart = Clock::now();
         for (int frame = 0; manager; ++frame) {
             world.Frame(kFrameSeconds);
             const double now = world.time.time;
@@ -212,10 +227,17 @@ RaceReport RunRace(const RaceSetup& setup) {
             if (now >= cap) break;
         }
         report.simSeconds = world.time.time;
-        report.physicsSeconds = world.phaseTimes.fixedStep;
-        report.driversSeconds = world.phaseTimes.fixedUpdate;
-        report.trackingSeconds = world.phaseTimes.update;
         report.framesSeconds = world.phaseTimes.Total();
+        report.loadingSeconds = std::chrono::duration<double>(framesStart - wallStart).count();
+        report.physicsSeconds = world.phaseTimes.fixedStep;
+        for (const auto& [type, seconds] : world.typeTimes.seconds) {
+            switch (Classify(engine::ReadableTypeName(type))) {
+            case Share::Vehicle: report.physicsSeconds += seconds; break;
+            case Share::Drivers: report.driversSeconds += seconds; break;
+            case Share::Tracking: report.trackingSeconds += seconds; break;
+            case Share::Other: break;
+            }
+        }
         report.overtakes = overtakes.count();
 
         if (manager) {
@@ -360,13 +382,24 @@ int RunBench(const SimOptions& options) {
     setup.laps = 3;
     setup.opponents = 7;
     setup.seed = options.seed;
+    // The timed race runs as a player's race would; the shares come from the
+    // same race run again with its component types timed.
     const RaceReport r = RunRace(setup);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const double peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
-    const double wall = r.wallSeconds > 0 ? r.wallSeconds : 1;
-    const double other = std::max(0.0, wall - r.physicsSeconds - r.driversSeconds - r.trackingSeconds);
-    auto share = [&](double s) { return Round(100.0 * s / wall, 1); };
+    setup.profile = true;
+    const RaceReport p = RunRace(setup);
+    // Loading is the timed run's own (the second run finds the track's layout
+    // made). The race's frames share the rest as the profiled run's did: the
+    // sampled times carry the timer's cost, so they are shares of their sum
+    // with the unsampled remainder.
+    const double loadShare = r.wallSeconds > 0 ? r.loadingSeconds / r.wallSeconds : 0.0;
+    const double measured = p.physicsSeconds + p.driversSeconds + p.trackingSeconds;
+    const double other = std::max(0.0, p.wallSeconds - p.loadingSeconds - measured);
+    const double whole = std::max(measured + other, 1e-9);
+    auto share = [&](double s) { return Round(100.0 * (1.0 - loadShare) * s / whole, 1); };
+    const double loadingPercent = Round(100.0 * loadShare, 1);
     if (options.json) {
         nlohmann::ordered_json out = {
             {"track", setup.track},
@@ -379,9 +412,10 @@ int RunBench(const SimOptions& options) {
             {"speedup", Round(r.speedup, 1)},
             {"peak_rss_mb", Round(peakMb, 1)},
             {"share_percent",
-             {{"physics", share(r.physicsSeconds)},
-              {"ai", share(r.driversSeconds)},
-              {"tracking", share(r.trackingSeconds)},
+             {{"physics", share(p.physicsSeconds)},
+              {"ai", share(p.driversSeconds)},
+              {"tracking", share(p.trackingSeconds)},
+              {"loading", loadingPercent},
               {"other", share(other)}}}};
         std::printf("%s\n", out.dump().c_str());
     } else {
@@ -392,8 +426,11 @@ int RunBench(const SimOptions& options) {
         std::printf("  wall seconds        %.3f\n", r.wallSeconds);
         std::printf("  speedup             %.1fx\n", r.speedup);
         std::printf("  peak memory (RSS)   %.1f MB\n", peakMb);
-        std::printf("  wall time shares    physics %.1f%%  AI %.1f%%  tracking %.1f%%  other %.1f%%\n",
-                    share(r.physicsSeconds), share(r.driversSeconds), share(r.trackingSeconds), share(other));
+        std::printf("  wall time shares    physics %.1f%%  AI %.1f%%  tracking %.1f%%  loading %.1f%%  other %.1f%%\n",
+                    share(p.physicsSeconds), share(p.driversSeconds), share(p.trackingSeconds),
+                    loadingPercent, share(other));
+        std::printf("  (physics: the physics step and the cars' vehicle dynamics; measured on a second run of\n"
+                    "   the race, the component shares sampled from one frame in %d)\n", kProfileEveryFrames);
     }
     return r.allFinished ? 0 : 1;
 }

@@ -39,6 +39,7 @@ struct RaceSetup {
     int laps = 3;
     int opponents = 7;
     unsigned seed = 1;
+    bool profile = false;  ///< time component types (sampled) for the shares below
 };
 
 /// What one race gave.
@@ -53,8 +54,10 @@ struct RaceReport {
     int overtakes = 0;       ///< lasting changes of order between two racers still racing
     int driverFailures = 0;  ///< driving steps that failed and were logged
     std::vector<Standing> standings;
-    /// Wall-clock shares of the race's frames (seconds), from World::phaseTimes.
-    double physicsSeconds = 0, driversSeconds = 0, trackingSeconds = 0, framesSeconds = 0;
+    /// Where the wall-clock time went, seconds: the physics step and the cars'
+    /// own vehicle dynamics; the computer drivers; the race's tracking of the
+    /// racers; loading the scene. The component figures are sampled (profile).
+    double physicsSeconds = 0, driversSeconds = 0, trackingSeconds = 0, loadingSeconds = 0, framesSeconds = 0;
 };
 
 /// Distance from the centre line beyond which a car counts as off the road, metres.

@@ -68,8 +68,10 @@ void Component::CancelInvoke(const std::string& name) { world().CancelInvokes(*t
 void Component::CancelInvoke() { world().CancelInvokes(*this, nullptr); }
 bool Component::IsInvoking(const std::string& name) const { return world().HasInvoke(*this, name); }
 
-std::string Component::TypeName() const {
-    const char* mangled = typeid(*this).name();
+std::string Component::TypeName() const { return ReadableTypeName(std::type_index(typeid(*this))); }
+
+std::string ReadableTypeName(std::type_index type) {
+    const char* mangled = type.name();
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> demangled(
         abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "engine/core/object.hpp"
@@ -107,5 +108,8 @@ private:
     };
     std::vector<Operation> operations_;
 };
+
+/// A type's name as written in code ("Velmora::Race_Manager").
+std::string ReadableTypeName(std::type_index type);
 
 }  // namespace engine

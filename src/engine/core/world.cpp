@@ -401,11 +401,19 @@ void World::ForEachInPass(Pass pass, Fn&& fn) {
     // during it leaves a hole in components_ that is skipped.
     const std::vector<uint32_t>& list = passes_[pass];
     const size_t n = list.size();
+    const bool timed = typeTimes.every > 0 && time.frameCount % typeTimes.every == 0;
     for (size_t k = 0; k < n; ++k) {
         Component* c = components_[list[k]];
         if (!c || !c->started_ || !c->enabled_ || !c->owner_->activeInHierarchy_ || c->destroying_) continue;
         const uint8_t idleBefore = c->idle_;
-        fn(*c);
+        if (timed) {
+            const auto start = std::chrono::steady_clock::now();
+            fn(*c);
+            const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+            typeTimes.seconds[std::type_index(typeid(*c))] += spent.count() * typeTimes.every;
+        } else {
+            fn(*c);
+        }
         if (c->idle_ != idleBefore) passesDirty_ = true;
     }
 }

@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/game_object.hpp"
@@ -120,6 +121,15 @@ public:
         void Reset() { *this = PhaseTimes{}; }
     };
     PhaseTimes phaseTimes;
+    /// Sampled cost of each component type's callbacks (all passes), for
+    /// profiling: with `every` > 0, the callbacks of one frame in `every` are
+    /// timed one by one, and `seconds` holds those times scaled by `every`
+    /// (an estimate of the whole run). The other frames pay nothing.
+    struct TypeTimes {
+        int every = 0;
+        std::unordered_map<std::type_index, double> seconds;
+    };
+    TypeTimes typeTimes;
     /// Runs one frame of `realDeltaSeconds` real time.
     void Frame(double realDeltaSeconds);
     /// True while fixed steps or physics callbacks run (creating bodies is queued by physics).

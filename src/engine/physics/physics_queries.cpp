@@ -35,6 +35,11 @@ bool AcceptObject(const QueryFilter& f, const btCollisionObject* o) {
     Record* r = QueryAccess::Of(*f.impl, o);
     if (!r) return false;
     if (r->kind == Record::Kind::Trigger && !f.triggers) return false;
+    // A collider of its own (a static surface, a trigger) is passed over on
+    // its layer before any shape test; a body's parts each have their own
+    // layer and are sorted out per part.
+    if (r->kind != Record::Kind::Dynamic && (r->layer < 0 || r->layer >= 32 || ((f.layerMask >> r->layer) & 1u) == 0))
+        return false;
     return true;
 }
 

@@ -136,6 +136,10 @@ struct PhysicsWorld::Impl {
         dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
                                                              config.get());
         dynamics->setGravity(ToBt(gravity));
+        // Only moving bodies have their bounds refreshed by the step: static
+        // colliders and triggers sleep, and whoever moves one refreshes its
+        // bounds there and then.
+        dynamics->setForceUpdateAllAabbs(false);
         broadphase->getOverlappingPairCache()->setOverlapFilterCallback(&filter);
         broadphase->getOverlappingPairCache()->setInternalGhostPairCallback(&ghostCallback);
         gContactAddedCallback = &CombineMaterials;
@@ -190,10 +194,12 @@ struct PhysicsWorld::Impl {
             dynamics->addRigidBody(b, kinematic ? kGroupKinematic : kGroupDynamic,
                                    kinematic ? (kGroupAll ^ kGroupStatic ^ kGroupKinematic) : kGroupAll);
         } else if (r.kind == Record::Kind::Trigger) {
+            r.object->setActivationState(ISLAND_SLEEPING);
             dynamics->addCollisionObject(r.object.get(), kGroupTrigger,
                                          kGroupDynamic | kGroupKinematic);
             ++triggerCount;
         } else {
+            r.object->setActivationState(ISLAND_SLEEPING);
             dynamics->addCollisionObject(r.object.get(), kGroupStatic, kGroupAll ^ kGroupStatic ^ kGroupTrigger);
         }
         r.inWorld = true;

@@ -456,6 +456,7 @@ void PhysicsWorld::FixedStep(World&, float dt) {
                     b->setWorldTransform(ToBt(p + q * r->com, q));
                     r->syncedPos = p;
                     r->syncedRot = q;
+                    m.dynamics->updateSingleAabb(b);
                 } else {
                     locked_ = false;
                     Teleport(*rb, p, q);
@@ -534,7 +535,9 @@ void PhysicsWorld::FixedStep(World&, float dt) {
             r->object->setWorldTransform(ToBt(t.TransformPoint(c->center), t.rotation()));
             r->syncedPos = t.position();
             r->syncedRot = t.rotation();
+            m.dynamics->updateSingleAabb(r->object.get());
         }
+        // The bodies' bounds for their poses after the step.
         m.dynamics->updateAabbs();
         m.broadphase->calculateOverlappingPairs(m.dispatcher.get());
 
