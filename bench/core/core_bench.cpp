@@ -1,5 +1,6 @@
 // Cost of the runtime itself: one frame over 1,000 objects with 3 components
-// each, and a Find by name in a 1,000-object scene.
+// each, one over a scene of mostly static objects (as a track is), and a Find
+// by name in a 1,000-object scene.
 #include <benchmark/benchmark.h>
 
 #include "engine/core/world.hpp"
@@ -38,6 +39,24 @@ void BM_FrameThousandObjects(benchmark::State& state) {
     state.SetItemsProcessed((fixed + frames * 3) * 3000);
 }
 BENCHMARK(BM_FrameThousandObjects);
+
+// A track-like scene: 3,000 components of which 30 (on 10 objects) do
+// anything per frame; the rest keep the empty defaults. Reported per frame.
+struct Static : engine::Component {};
+void BM_FrameMostlyStatic(benchmark::State& state) {
+    engine::World world;
+    world.time.timeScale = 1.5f;
+    for (int i = 0; i < 1000; ++i) {
+        engine::GameObject* o = world.CreateGameObject("object " + std::to_string(i));
+        for (int c = 0; c < 3; ++c) {
+            if (i % 100 == 0) o->AddComponent<Counter>();
+            else o->AddComponent<Static>();
+        }
+    }
+    world.Frame(1.0 / 60.0);
+    for (auto _ : state) world.Frame(1.0 / 60.0);
+}
+BENCHMARK(BM_FrameMostlyStatic);
 
 void BM_FindByName(benchmark::State& state) {
     engine::World world;

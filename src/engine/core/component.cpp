@@ -16,6 +16,11 @@ Component::~Component() = default;
 
 Transform& Component::transform() const { return owner_->transform(); }
 World& Component::world() const { return owner_->world(); }
+
+void Component::LeavePass(uint8_t idleBit) {
+    idle_ |= idleBit;
+    owner_->world().passesDirty_ = true;
+}
 const std::string& Component::name() const { return owner_->name; }
 const std::string& Component::tag() const { return owner_->tag; }
 bool Component::CompareTag(const std::string& t) const { return owner_->tag == t; }

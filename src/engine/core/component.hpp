@@ -49,10 +49,10 @@ public:
     // defaults is left out of that callback's pass after its first call, so
     // a scene of mostly static objects costs nothing per frame. An override
     // has nothing to call up to: calling these defaults would drop it.
-    virtual void FixedUpdate() { idle_ |= kIdleFixedUpdate; }
-    virtual void Update() { idle_ |= kIdleUpdate; }
-    virtual void LateUpdate() { idle_ |= kIdleLateUpdate; }
-    virtual void OnGUI() { idle_ |= kIdleOnGUI; }
+    virtual void FixedUpdate() { LeavePass(kIdleFixedUpdate); }
+    virtual void Update() { LeavePass(kIdleUpdate); }
+    virtual void LateUpdate() { LeavePass(kIdleLateUpdate); }
+    virtual void OnGUI() { LeavePass(kIdleOnGUI); }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     /// Raised when the application goes to the background (true) and comes back (false).
@@ -102,6 +102,8 @@ private:
     size_t worldIndex_ = 0;  // place in the world's component list
     enum : uint8_t { kIdleFixedUpdate = 1, kIdleUpdate = 2, kIdleLateUpdate = 4, kIdleOnGUI = 8 };
     uint8_t idle_ = 0;  // the per-frame callbacks found not overridden
+    void LeavePass(uint8_t idleBit);
+    uint32_t passIndex_[4] = {};  // place in each of the world's per-frame passes
     struct Operation {
         std::string name;
         std::function<void()> fn;

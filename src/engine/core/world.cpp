@@ -180,6 +180,7 @@ void World::DestroyNow(GameObject& object) {
         for (auto& c : o->components_) {
             if (c.get() == o->transform_) continue;
             components_[c->worldIndex_] = nullptr;
+            RemoveFromPasses(*c);
             componentsHaveHoles_ = true;
             std::replace(pendingStart_.begin(), pendingStart_.end(), c.get(), static_cast<Component*>(nullptr));
             std::erase(pendingAwake_, c.get());
@@ -221,6 +222,7 @@ void World::DrainDestroyQueue() {
             c->destroying_ = true;
             if (c->awoken_) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
             components_[c->worldIndex_] = nullptr;
+            RemoveFromPasses(*c);
             componentsHaveHoles_ = true;
             std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
             std::erase(pendingAwake_, c);
@@ -388,25 +390,29 @@ void World::RebuildPasses() {
                                                      Component::kIdleLateUpdate, Component::kIdleOnGUI};
     for (int p = 0; p < kPassCount; ++p) {
         passes_[p].clear();
-        for (size_t i = 0; i < components_.size(); ++i)
-            if (components_[i] && !(components_[i]->idle_ & kIdleBit[p])) passes_[p].push_back(static_cast<uint32_t>(i));
+        for (Component* c : components_)
+            if (c && !(c->idle_ & kIdleBit[p])) {
+                c->passIndex_[p] = static_cast<uint32_t>(passes_[p].size());
+                passes_[p].push_back(c);
+            }
     }
     passesDirty_ = false;
 }
 
-template <class Fn>
-void World::ForEachInPass(Pass pass, Fn&& fn) {
-    if (passesDirty_) RebuildPasses();
-    // Components added during the pass wait for the next one; one destroyed
-    // during it leaves a hole in components_ that is skipped.
-    const std::vector<uint32_t>& list = passes_[pass];
+void World::RemoveFromPasses(Component& c) {
+    for (int p = 0; p < kPassCount; ++p) {
+        std::vector<Component*>& list = passes_[p];
+        if (c.passIndex_[p] < list.size() && list[c.passIndex_[p]] == &c) list[c.passIndex_[p]] = nullptr;
+    }
+}
+
+template <bool kTimed, class Fn>
+void World::RunPass(const std::vector<Component*>& list, Fn& fn) {
     const size_t n = list.size();
-    const bool timed = typeTimes.every > 0 && time.frameCount % typeTimes.every == 0;
     for (size_t k = 0; k < n; ++k) {
-        Component* c = components_[list[k]];
+        Component* c = list[k];
         if (!c || !c->started_ || !c->enabled_ || !c->owner_->activeInHierarchy_ || c->destroying_) continue;
-        const uint8_t idleBefore = c->idle_;
-        if (timed) {
+        if constexpr (kTimed) {
             const auto start = std::chrono::steady_clock::now();
             fn(*c);
             const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
@@ -414,8 +420,18 @@ void World::ForEachInPass(Pass pass, Fn&& fn) {
         } else {
             fn(*c);
         }
-        if (c->idle_ != idleBefore) passesDirty_ = true;
     }
+}
+
+template <class Fn>
+void World::ForEachInPass(Pass pass, Fn&& fn) {
+    if (passesDirty_) RebuildPasses();
+    // Components added during the pass wait for the next one; one destroyed
+    // during it leaves a hole in the list that is skipped. One that shows
+    // its callback to be the empty default marks the passes for a rebuild.
+    const std::vector<Component*>& list = passes_[pass];
+    if (typeTimes.every > 0 && time.frameCount % typeTimes.every == 0) RunPass<true>(list, fn);
+    else RunPass<false>(list, fn);
 }
 
 void World::Frame(double realDeltaSeconds) {

@@ -195,12 +195,15 @@ private:
     enum Pass { kPassFixedUpdate, kPassUpdate, kPassLateUpdate, kPassOnGUI, kPassCount };
     template <class Fn>
     void ForEachInPass(Pass pass, Fn&& fn);
+    template <bool kTimed, class Fn>
+    void RunPass(const std::vector<Component*>& list, Fn& fn);
+    void RemoveFromPasses(Component& c);
     void RebuildPasses();
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // creation order; null once destroyed
     bool componentsHaveHoles_ = false;
-    std::vector<uint32_t> passes_[kPassCount];  // indices into components_
+    std::vector<Component*> passes_[kPassCount];  // null once destroyed
     bool passesDirty_ = true;
     std::vector<Component*> pendingStart_;
     std::vector<Component*> pendingAwake_;
