@@ -22,6 +22,15 @@ Vec3 FaceNormal(const Vec3& a, const Vec3& b, const Vec3& c) {
 
 }  // namespace
 
+void MeshBuilder::Reserve(int moreVertices, int moreTriangles) {
+    const size_t v = vertices.size() + static_cast<size_t>(std::max(0, moreVertices));
+    vertices.reserve(v);
+    normals.reserve(v);
+    colors.reserve(v);
+    uv.reserve(v);
+    triangles.reserve(triangles.size() + 3 * static_cast<size_t>(std::max(0, moreTriangles)));
+}
+
 int MeshBuilder::AddVertex(const Vec3& p, const Vec3& n, const Vec4& c, const Vec2& t) {
     vertices.push_back(p);
     normals.push_back(n);

@@ -32,6 +32,8 @@ public:
     int TriangleCount() const { return static_cast<int>(triangles.size() / 3); }
     bool Empty() const { return triangles.empty(); }
 
+    /// Makes room for `moreVertices` vertices and `moreTriangles` triangles beyond those held.
+    void Reserve(int moreVertices, int moreTriangles);
     int AddVertex(const engine::Vec3& p, const engine::Vec3& n, const engine::Vec4& c, const engine::Vec2& t = {0, 0});
     /// A triangle of existing vertices, turned so that it shows towards `facing`.
     void AddTriangle(int a, int b, int c, const engine::Vec3& facing);

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "content/tracks/mesh_builder.hpp"
+#include "content/tracks/sample_grid.hpp"
 #include "content/tracks/track_builder.hpp"
 #include "content/tracks/track_materials.hpp"
 #include "engine/core/game_object.hpp"
@@ -58,11 +59,12 @@ struct Context {
     engine::Rng rng;
     MeshBuilder solid, glow, pools;
     int triangles = 0;
+    const SampleGrid grid{t};  ///< the layout's NearestSample, bucketed
 
     /// Height of the ground under (x, z): the verge's road height just past the barrier, else the terrain.
     float GroundAt(const Vec3& p) const {
         float lateral = 0;
-        int i = t.NearestSample(p, &lateral);
+        int i = grid.NearestSample(p, &lateral);
         float past = std::fabs(lateral) - t.HalfPlayableWidth(i);
         if (past < kVergeWidth) return t.samples[i].position.y;
         return terrain.HeightAt(p.x, p.z);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/tracks/sample_grid.hpp"
 #include "content/tracks/track_builder.hpp"
 
 namespace content {
@@ -57,35 +58,52 @@ TerrainField TerrainField::Make(const TrackLayout& t, const TrackTheme& theme, f
     const float flatUntil = kVergeWidth + kSkirtWidth + 1.0f;
     g.heights.resize(static_cast<size_t>(g.nx + 1) * (g.nz + 1));
     const int n = t.SampleCount();
-    for (int j = 0; j <= g.nz; ++j)
-        for (int i = 0; i <= g.nx; ++i) {
-            const float x = g.x0 + static_cast<float>(i) * g.cell, z = g.z0 + static_cast<float>(j) * g.cell;
-            int best = 0;
-            float bestD = 1e30f;
-            float ceiling = 1e30f;  // the lowest of every road's bank cone over this point
-            for (int k = 0; k < n; ++k) {
-                float dx = t.samples[k].position.x - x, dz = t.samples[k].position.z - z;
-                float d = dx * dx + dz * dz;
-                if (d < bestD) {
-                    bestD = d;
-                    best = k;
-                }
-                if (d < kConeReach * kConeReach) {
-                    float e = std::sqrt(d) - t.HalfPlayableWidth(k);
-                    ceiling = std::min(ceiling, t.samples[k].position.y - kTerrainBelowRoad + BankRise(e));
-                }
-            }
-            const float edge = n ? std::sqrt(bestD) - t.HalfPlayableWidth(best) : 1e9f;  // < 0 inside
-            const float under = n ? t.samples[best].position.y - kTerrainBelowRoad : 0.0f;
-            float land = n ? t.GroundHeight(x, z) : 0.0f;
+    // Per grid point: the nearest sample and the lowest bank cone of the samples
+    // within kConeReach, from the sample grid (SampleGrid::NearAndLowest). The
+    // points go in blocks of kBlock × kBlock; a block first drops the cells no
+    // point of it can need (SampleGrid::CellsNear), and each point looks first
+    // in the previous one's nearest cell.
+    constexpr int kBlock = 8;
+    constexpr float kReachSquared = kConeReach * kConeReach;
+    const SampleGrid grid(t);
+    auto cone = [](float y, float squaredDistance, float half) {
+        return y - kTerrainBelowRoad + BankRise(std::sqrt(squaredDistance) - half);
+    };
+    std::vector<int> candidates;
+    candidates.reserve(grid.CellCount());
+    int hint = 0;
+    auto heightAt = [&](int i, int j) {
+        const float x = g.x0 + static_cast<float>(i) * g.cell, z = g.z0 + static_cast<float>(j) * g.cell;
+        const SampleGrid::Near near = grid.NearAndLowest(x, z, kReachSquared, cone, candidates, hint);
+        const int best = near.nearest;
+        const float bestD = near.squaredDistance;
+        const float ceiling = near.lowest;  // the lowest of every road's bank cone over this point
+        if (n) hint = grid.CellOf(best);
+        const float edge = n ? std::sqrt(bestD) - t.HalfPlayableWidth(best) : 1e9f;  // < 0 inside
+        const float under = n ? t.samples[best].position.y - kTerrainBelowRoad : 0.0f;
+        const float blend = SmoothStep(flatUntil, 30.0f, edge);
+        // Where the blend is 0 the land's height drops out (under + (land - under) * 0
+        // is under for any finite land), so it is not worked out there.
+        float land = 0.0f;
+        if (blend > 0.0f) {
+            land = n ? grid.GroundHeight(x, z) : 0.0f;
             const float relief = TerrainRelief(x, z, t.def.seed);
             if (theme.sea) {
                 land += -16.0f * SmoothStep(60, 220, edge) + theme.hillHeight * relief * SmoothStep(20, 80, edge);
             } else {
                 land += theme.hillHeight * (0.55f + 0.45f * relief) * SmoothStep(18, 110, edge);
             }
-            const float blend = SmoothStep(flatUntil, 30.0f, edge);
-            g.heights[static_cast<size_t>(j) * (g.nx + 1) + i] = std::min(under + (land - under) * blend, ceiling);
+        }
+        g.heights[static_cast<size_t>(j) * (g.nx + 1) + i] = std::min(under + (land - under) * blend, ceiling);
+    };
+    for (int bj = 0; bj <= g.nz; bj += kBlock)
+        for (int bi = 0; bi <= g.nx; bi += kBlock) {
+            const int i1 = std::min(bi + kBlock - 1, g.nx), j1 = std::min(bj + kBlock - 1, g.nz);
+            const float bx0 = g.x0 + static_cast<float>(bi) * g.cell, bx1 = g.x0 + static_cast<float>(i1) * g.cell;
+            const float bz0 = g.z0 + static_cast<float>(bj) * g.cell, bz1 = g.z0 + static_cast<float>(j1) * g.cell;
+            grid.CellsNear(bx0, bx1, bz0, bz1, kReachSquared, candidates);
+            for (int j = bj; j <= j1; ++j)
+                for (int i = bi; i <= i1; ++i) heightAt(i, j);
         }
     return g;
 }

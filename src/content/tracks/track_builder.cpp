@@ -142,6 +142,9 @@ void BuildRoad(engine::World& world, GameObject& root, const TrackLayout& t, con
                const TrackTheme& theme, TrackObjects& out) {
     const Vec4 white{1, 1, 1, 1};
     MeshBuilder road, runOff, lines, skirt;
+    const int spans = static_cast<int>(rows.size());  // a quad per span and strip (two strips a side)
+    road.Reserve(4 * spans, 2 * spans);
+    for (MeshBuilder* m : {&runOff, &lines, &skirt}) m->Reserve(8 * spans, 4 * spans);
     for (size_t i = 0; i + 1 < rows.size(); ++i) {
         const Row& a = rows[i];
         const Row& b = rows[i + 1];
@@ -179,7 +182,9 @@ void BuildRoad(engine::World& world, GameObject& root, const TrackLayout& t, con
     AddMeshObject(world, *runOffObject, "Verge", skirt, runOffMaterial, out.triangles);
 
     // One collider for everything a car can drive on: road, run-off and verge.
-    MeshBuilder drivable = road;
+    MeshBuilder drivable;
+    drivable.Reserve(road.VertexCount() + runOff.VertexCount(), road.TriangleCount() + runOff.TriangleCount());
+    drivable.Append(road);
     drivable.Append(runOff);
     AddMeshCollider(*roadObject, drivable, 1.0f);
 }
@@ -242,6 +247,9 @@ void BuildBarriers(engine::World& world, GameObject& root, const TrackLayout& t,
     const float h = t.def.road.barrierHeight;
     const float runoff = t.def.road.runoff;
     MeshBuilder looks, wall;
+    const int spans = static_cast<int>(rows.size());  // per span and side: a wall quad, up to three faces and a post
+    wall.Reserve(8 * spans, 4 * spans);
+    looks.Reserve(2 * 3 * 4 * spans, 2 * 3 * 2 * spans);
     int segment = 0;
     float nextPost[2] = {0, 0};
     for (size_t i = 0; i + 1 < rows.size(); ++i) {
@@ -301,6 +309,7 @@ void BuildBarriers(engine::World& world, GameObject& root, const TrackLayout& t,
 void BuildTerrain(engine::World& world, GameObject& root, const TrackLayout& t, const TrackTheme& theme,
                   const TerrainField& g, TrackObjects& out) {
     MeshBuilder ground;
+    ground.Reserve((g.nx + 1) * (g.nz + 1), 2 * g.nx * g.nz);
     auto H = [&](int i, int j) { return g.Vertex(i, j); };
     for (int j = 0; j <= g.nz; ++j)
         for (int i = 0; i <= g.nx; ++i) {

@@ -28,6 +28,7 @@
 // falling strides and clamped to the road. Peaks flatten into arcs of the
 // largest radius the road allows, which is what sets the corner speed; on
 // these circuits it takes 1-6 % off car 1's lap time over the first phase.
+// Both phases are worked out in racing_line.cpp.
 //
 // Waypoints. Spread evenly along the racing line's arc length, as close to
 // the file's spacing as a whole number per lap allows, the first half a
@@ -61,6 +62,8 @@
 #include <cmath>
 #include <limits>
 
+#include "content/tracks/racing_line.hpp"
+#include "content/tracks/sample_grid.hpp"
 #include "engine/core/random.hpp"
 
 namespace content {
@@ -70,9 +73,6 @@ using engine::Vec3;
 namespace {
 
 constexpr float kSampleSpacing = 2.0f;   ///< metres between centre-line samples
-constexpr float kLineMargin = 2.2f;      ///< racing line keeps this far from the road edge, metres
-constexpr int kRelaxPasses = 200;        ///< racing-line relaxation passes per stride, at most
-constexpr float kRelaxSettled = 1e-3f;   ///< a stride is done once no offset moves more than this, metres
 constexpr float kNoLimitKmh = 220.0f;    ///< envelope speeds above this need no braking
 constexpr float kMinBrakeKmh = 40.0f;
 constexpr float kKerbRadius = 110.0f;    ///< corners tighter than this get kerbs, metres
@@ -220,64 +220,6 @@ std::vector<DensePoint> WalkSpline(const TrackDef& def, std::vector<int>& contro
     return dense;
 }
 
-/// Relaxes the racing-line offsets (see the note at the top of the file).
-void RelaxRacingLine(TrackLayout& t) {
-    const int n = t.SampleCount();
-    std::vector<float> bound(n);
-    for (int i = 0; i < n; ++i) bound[i] = std::max(0.0f, t.samples[i].width * 0.5f - kLineMargin);
-    std::vector<float>& o = t.racingOffset;
-    o.assign(n, 0.0f);
-    auto at = [&](int i) {
-        const TrackSample& s = t.samples[t.Wrap(i)];
-        return s.position + s.right * o[t.Wrap(i)];
-    };
-    const float relax = 0.5f;
-    for (int stride : {32, 16, 8, 4, 2, 1}) {
-        if (stride * 4 >= n) continue;
-        for (int iter = 0; iter < kRelaxPasses; ++iter) {
-            float moved = 0.0f;
-            for (int i = 0; i < n; ++i) {
-                Vec3 target = (-at(i - 2 * stride) + 4.0f * at(i - stride) + 4.0f * at(i + stride) -
-                               at(i + 2 * stride)) / 6.0f;
-                float wanted = glm::dot(target - t.samples[i].position, t.samples[i].right);
-                float next = std::clamp(o[i] + relax * (wanted - o[i]), -bound[i], bound[i]);
-                moved = std::max(moved, std::fabs(next - o[i]));
-                o[i] = next;
-            }
-            if (moved < kRelaxSettled) break;  // this stride has settled
-        }
-    }
-    // Second phase: even out the curvature.
-    for (int stride : {16, 8, 4, 2, 1}) {
-        if (stride * 4 >= n) continue;
-        for (int iter = 0; iter < kRelaxPasses; ++iter) {
-            float moved = 0.0f;
-            for (int i = 0; i < n; ++i) {
-                Vec3 pPrev = at(i - stride), pNext = at(i + stride);
-                float kPrev = CircleCurvature(at(i - 2 * stride), pPrev, at(i));
-                float kNext = CircleCurvature(at(i), pNext, at(i + 2 * stride));
-                float target = 0.5f * (kPrev + kNext);
-                const TrackSample& c = t.samples[i];
-                float k0 = CircleCurvature(pPrev, c.position + c.right * o[i], pNext);
-                const float delta = 0.05f;
-                float k1 = CircleCurvature(pPrev, c.position + c.right * (o[i] + delta), pNext);
-                float slope = (k1 - k0) / delta;
-                if (std::fabs(slope) < 1e-7f) continue;
-                float step = std::clamp((target - k0) / slope, -0.5f, 0.5f);
-                float next = std::clamp(o[i] + step, -bound[i], bound[i]);
-                moved = std::max(moved, std::fabs(next - o[i]));
-                o[i] = next;
-            }
-            if (moved < kRelaxSettled) break;
-        }
-    }
-    t.racingLine.resize(n);
-    for (int i = 0; i < n; ++i) t.racingLine[i] = at(i);
-    t.racingCurvature.resize(n);
-    for (int i = 0; i < n; ++i)
-        t.racingCurvature[i] = CircleCurvature(t.racingLine[t.Wrap(i - 4)], t.racingLine[i], t.racingLine[t.Wrap(i + 4)]);
-}
-
 std::vector<float> SegmentLengths(const std::vector<Vec3>& loop) {
     const size_t n = loop.size();
     std::vector<float> out(n);
@@ -317,14 +259,28 @@ void PlaceWaypoints(TrackLayout& t) {
         t.waypoints.push_back(w);
     }
 
-    // Brake speeds from the envelope over each waypoint's approach.
+    // Brake speeds from the envelope over each waypoint's approach. The window
+    // may wrap past the line. Only the points within kWindowSlack of it (round
+    // the loop) are put to the test: Repeat wraps to within a hair of the exact
+    // remainder, so a point farther out fails the test as well.
+    constexpr float kWindowSlack = 4.0f;  // metres
+    const float lineLength = t.racingLineLength;
     auto envelopeMinKmh = [&](float from, float to) {
         float lowest = std::numeric_limits<float>::max();
-        for (int i = 0; i < n; ++i) {
-            float s = along[i];
-            // The window may wrap past the line.
-            float rel = engine::Repeat(s - from, t.racingLineLength);
-            if (rel <= engine::Repeat(to - from, t.racingLineLength)) lowest = std::min(lowest, envelope.speedMs[i]);
+        const float window = engine::Repeat(to - from, lineLength);
+        auto test = [&](int i) {
+            if (engine::Repeat(along[i] - from, lineLength) <= window) lowest = std::min(lowest, envelope.speedMs[i]);
+        };
+        if (window + 2.0f * kWindowSlack >= 0.5f * lineLength) {
+            for (int i = 0; i < n; ++i) test(i);
+        } else {
+            const auto begin = along.begin(), end = along.begin() + n;  // along rises from 0
+            for (float shift : {-2.0f, -1.0f, 0.0f, 1.0f, 2.0f}) {
+                const float lo = from - kWindowSlack + shift * lineLength;
+                const float hi = from + window + kWindowSlack + shift * lineLength;
+                for (auto it = std::lower_bound(begin, end, lo); it != end && *it <= hi; ++it)
+                    test(static_cast<int>(it - begin));
+            }
         }
         return lowest * 3.6f;
     };
@@ -435,9 +391,10 @@ void PlaceKerbsAndBarriers(TrackLayout& t) {
 struct SceneryContext {
     TrackLayout& t;
     engine::Rng rng;
+    const SampleGrid grid{t};  ///< Clearance and GroundHeight, the layout's own answers, bucketed
     /// Places at `p` unless it is within `margin` of the playable area or of an earlier big piece.
     bool Fits(const Vec3& p, float margin) const {
-        if (t.Clearance(p) < margin) return false;
+        if (grid.Clearance(p) < margin) return false;
         for (const auto& s : t.scenery) {
             if (s.kind == SceneryKind::Stand || s.kind == SceneryKind::Building || s.kind == SceneryKind::TurningObject) {
                 float reach = std::max(8.0f, s.length * 0.5f + 4.0f);
@@ -449,7 +406,7 @@ struct SceneryContext {
     Vec3 Beside(int sample, int side, float beyondBarrier) const {
         const TrackSample& s = t.samples[t.Wrap(sample)];
         Vec3 p = s.position + s.right * (static_cast<float>(side) * (t.HalfPlayableWidth(sample) + beyondBarrier));
-        p.y = t.GroundHeight(p.x, p.z);
+        p.y = grid.GroundHeight(p.x, p.z);
         return p;
     }
 };
@@ -505,7 +462,7 @@ void PlaceScenery(TrackLayout& t) {
             for (int d : {-12, -4}) {
                 int at = t.Wrap(i + d);
                 Vec3 p = ctx.Beside(at, outside, 1.0f);
-                if (t.Clearance(p) < 0.5f) continue;
+                if (ctx.grid.Clearance(p) < 0.5f) continue;
                 SceneryPlacement a;
                 a.kind = SceneryKind::ArrowPanel;
                 a.position = p;
@@ -539,7 +496,7 @@ void PlaceScenery(TrackLayout& t) {
         for (int i = 0; i < n; i += std::max(1, static_cast<int>(std::lround(36.0f / (t.length / n))))) {
             for (int side : {-1, 1}) {
                 Vec3 p = ctx.Beside(i, side, 1.5f);
-                if (t.Clearance(p) < 1.0f) continue;
+                if (ctx.grid.Clearance(p) < 1.0f) continue;
                 SceneryPlacement l;
                 l.kind = SceneryKind::Lamp;
                 l.position = p;
@@ -571,7 +528,7 @@ void PlaceScenery(TrackLayout& t) {
         }
         Vec3 p = ctx.Beside(i, side, beyond);
         p += Vec3{ctx.rng.Range(-3.0f, 3.0f), 0, ctx.rng.Range(-3.0f, 3.0f)};
-        p.y = t.GroundHeight(p.x, p.z);
+        p.y = ctx.grid.GroundHeight(p.x, p.z);
         float margin = s.kind == SceneryKind::Building ? s.length * 0.75f + 2.0f : 2.5f;
         if (!ctx.Fits(p, margin)) continue;
         s.position = p;
@@ -632,6 +589,9 @@ TrackLayout TrackLayout::Build(const TrackDef& def) {
                                                  t.samples[t.Wrap(k + 3)].position);
 
     RelaxRacingLine(t);
+    t.racingCurvature.resize(n);
+    for (int i = 0; i < n; ++i)
+        t.racingCurvature[i] = CircleCurvature(t.racingLine[t.Wrap(i - 4)], t.racingLine[i], t.racingLine[t.Wrap(i + 4)]);
     PlaceWaypoints(t);
     PlaceGridAndGates(t);
     PlaceKerbsAndBarriers(t);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "content/tracks/sample_grid.hpp"
+
 namespace content {
 
 using engine::Vec3;
@@ -34,21 +36,68 @@ std::string Str(Args&&... args) {
 
 }  // namespace
 
-bool LoopCrossesItself(const std::vector<Vec3>& a) {
+// Both loop checks sweep along x: segments sorted by their lowest x, each
+// tried only against those that start before it ends. A pair whose x
+// extents do not overlap is one SegmentsCross turns down at its first test,
+// so the answer is that of trying every pair.
+namespace {
+
+struct Span {
+    float lo, hi;   ///< the segment's x extent
+    int loop;       ///< which polyline
+    int segment;    ///< from point `segment` to the next
+};
+
+void AddSpans(const std::vector<Vec3>& a, int loop, std::vector<Span>& out) {
     const size_t n = a.size();
-    for (size_t i = 0; i < n; ++i)
-        for (size_t j = i + 2; j < n; ++j) {
-            if (i == 0 && j == n - 1) continue;  // neighbours across the join
-            if (SegmentsCross(a[i], a[(i + 1) % n], a[j], a[(j + 1) % n])) return true;
-        }
+    for (size_t i = 0; i < n; ++i) {
+        const Vec3& p = a[i];
+        const Vec3& q = a[(i + 1) % n];
+        out.push_back({std::min(p.x, q.x), std::max(p.x, q.x), loop, static_cast<int>(i)});
+    }
+}
+
+/// Whether test(s, u) holds for some pair of spans whose x extents overlap (ends
+/// included). A loop with a point off the number line (NaN) has every pair tried.
+template <class Test>
+bool AnyOverlappingPair(std::vector<Span>& spans, Test&& test) {
+    if (std::any_of(spans.begin(), spans.end(), [](const Span& s) { return std::isnan(s.lo) || std::isnan(s.hi); })) {
+        for (size_t s = 0; s < spans.size(); ++s)
+            for (size_t u = s + 1; u < spans.size(); ++u)
+                if (test(spans[s], spans[u])) return true;
+        return false;
+    }
+    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.lo < b.lo; });
+    for (size_t s = 0; s < spans.size(); ++s)
+        for (size_t u = s + 1; u < spans.size() && spans[u].lo <= spans[s].hi; ++u)
+            if (test(spans[s], spans[u])) return true;
     return false;
 }
 
+}  // namespace
+
+bool LoopCrossesItself(const std::vector<Vec3>& a) {
+    const int n = static_cast<int>(a.size());
+    std::vector<Span> spans;
+    spans.reserve(n);
+    AddSpans(a, 0, spans);
+    return AnyOverlappingPair(spans, [&](const Span& s, const Span& u) {
+        const int i = std::min(s.segment, u.segment), j = std::max(s.segment, u.segment);
+        if (j < i + 2 || (i == 0 && j == n - 1)) return false;  // neighbours share a point
+        return SegmentsCross(a[i], a[(i + 1) % n], a[j], a[(j + 1) % n]);
+    });
+}
+
 bool LoopsCross(const std::vector<Vec3>& a, const std::vector<Vec3>& b) {
-    for (size_t i = 0; i < a.size(); ++i)
-        for (size_t j = 0; j < b.size(); ++j)
-            if (SegmentsCross(a[i], a[(i + 1) % a.size()], b[j], b[(j + 1) % b.size()])) return true;
-    return false;
+    std::vector<Span> spans;
+    spans.reserve(a.size() + b.size());
+    AddSpans(a, 0, spans);
+    AddSpans(b, 1, spans);
+    return AnyOverlappingPair(spans, [&](const Span& s, const Span& u) {
+        if (s.loop == u.loop) return false;
+        const int i = s.loop == 0 ? s.segment : u.segment, j = s.loop == 0 ? u.segment : s.segment;
+        return SegmentsCross(a[i], a[(i + 1) % a.size()], b[j], b[(j + 1) % b.size()]);
+    });
 }
 
 std::vector<std::string> ValidateLayout(const TrackLayout& t) {
@@ -60,6 +109,7 @@ std::vector<std::string> ValidateLayout(const TrackLayout& t) {
     }
     const int n = t.SampleCount();
     const float ds = t.length / static_cast<float>(n);
+    const SampleGrid grid(t);  // NearestSample and Clearance, the same answers, bucketed
 
     // The loop closes: the last sample leads smoothly into the first.
     float gap = engine::Distance(t.samples[n - 1].position, t.samples[0].position);
@@ -96,7 +146,7 @@ std::vector<std::string> ValidateLayout(const TrackLayout& t) {
         Vec3 fwd = t.samples[a.pose.sample].forward;
         if (glm::dot(b.pose.position - a.pose.position, fwd) <= 0) out.push_back(Str("waypoint ", j + 1, " lies behind waypoint ", j));
         float lateral = 0;
-        int s = t.NearestSample(a.pose.position, &lateral);
+        int s = grid.NearestSample(a.pose.position, &lateral);
         float half = t.samples[s].width * 0.5f;
         if (std::fabs(lateral) > half) out.push_back(Str("waypoint ", j, " is off the road (", lateral, " m from the centre)"));
         if (a.LeftWide <= 2.0f || a.RightWide <= 2.0f)
@@ -117,7 +167,7 @@ std::vector<std::string> ValidateLayout(const TrackLayout& t) {
     for (size_t k = 0; k < t.spawnPoints.size(); ++k) {
         const TrackPose& p = t.spawnPoints[k];
         float lateral = 0;
-        int s = t.NearestSample(p.position, &lateral);
+        int s = grid.NearestSample(p.position, &lateral);
         float behind = t.length - t.samples[s].distance;
         if (t.samples[s].distance < 1.0f) behind = 0;
         if (std::fabs(lateral) > t.samples[s].width * 0.5f - 1.2f)
@@ -180,7 +230,7 @@ std::vector<std::string> ValidateLayout(const TrackLayout& t) {
     for (size_t k = 0; k < t.scenery.size(); ++k) {
         const SceneryPlacement& s = t.scenery[k];
         if (s.kind == SceneryKind::Gantry) continue;
-        if (t.Clearance(s.position) < 0.0f) out.push_back(Str("scenery piece ", k, " stands on the road"));
+        if (grid.Clearance(s.position) < 0.0f) out.push_back(Str("scenery piece ", k, " stands on the road"));
     }
     return out;
 }

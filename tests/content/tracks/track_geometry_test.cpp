@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "content/tracks/track_layout.hpp"
 #include "content/tracks/track_validation.hpp"
@@ -123,6 +124,36 @@ TEST(TrackLayoutGeometry, RacingLineCutsCornersAndWaypointsCarryTheCornerSpeed) 
     EXPECT_GE(slowest, allowed * 0.85f);
 }
 
+TEST(TrackLayoutGeometry, BrakeSpeedsTakeTheLowestEnvelopeSpeedOfTheWholeApproach) {
+    // Each waypoint's soft brake speed is the envelope's lowest over the second
+    // half of its approach, the window wrapping past the line for the first
+    // waypoint; the layout looks only near each window, so check it against a
+    // scan of every point of the line.
+    for (const TrackDef& def : {Stadium(600, 40, 14), Stadium(300, 60)}) {
+        const TrackLayout t = TrackLayout::Build(def);
+        ASSERT_TRUE(t.ok);
+        const int n = t.SampleCount();
+        std::vector<float> seg(n), along(n + 1, 0.0f);
+        for (int i = 0; i < n; ++i) seg[i] = glm::length(t.racingLine[(i + 1) % n] - t.racingLine[i]);
+        for (int i = 0; i < n; ++i) along[i + 1] = along[i] + seg[i];
+        const SpeedProfile envelope = ComputeSpeedProfile(seg, t.racingCurvature, ComputerBrakeLimits(), false);
+        const int count = static_cast<int>(t.waypoints.size());
+        for (int j = 0; j < count; ++j) {
+            const TrackWaypoint& w = t.waypoints[j];
+            float from = 0.5f * (t.waypoints[(j + count - 1) % count].lineDistance + w.lineDistance) - 10.0f;
+            if (j == 0) from -= 0.5f * t.racingLineLength;
+            const float to = w.lineDistance - 10.0f;
+            float lowest = std::numeric_limits<float>::max();
+            for (int i = 0; i < n; ++i)
+                if (engine::Repeat(along[i] - from, t.racingLineLength) <= engine::Repeat(to - from, t.racingLineLength))
+                    lowest = std::min(lowest, envelope.speedMs[i]);
+            const float kmh = lowest * 3.6f;
+            const float soft = kmh >= 220.0f ? 0.0f : std::max(40.0f, std::round(kmh));
+            ASSERT_EQ(w.SoftBrakeSpeed, soft) << "waypoint " << j << " of " << count;
+        }
+    }
+}
+
 TEST(TrackLayoutGeometry, SpeedProfileBrakesAheadOfACorner) {
     // A 1 km loop of straight road with one tight spot.
     const int n = 500;
@@ -170,6 +201,48 @@ TEST(TrackValidation, LegsTooCloseTogetherAreCaught) {
     EXPECT_TRUE(Mentions(problems, "road too close to itself") || Mentions(problems, "road overlaps itself"))
         << (problems.empty() ? "" : problems[0]);
     EXPECT_FALSE(Mentions(problems, "centre line crosses"));
+}
+
+TEST(TrackValidation, LoopChecksFindEachCrossingAndNoOther) {
+    // The checks sweep along x; these loops put a crossing where a sweep that
+    // stopped early or dropped a pair would miss it: a long edge over a comb of
+    // teeth, a crossing through the closing segment, a vertical segment.
+    auto v = [](std::initializer_list<std::pair<float, float>> xz) {
+        std::vector<engine::Vec3> out;
+        for (auto [x, z] : xz) out.push_back({x, 0, z});
+        return out;
+    };
+    auto comb = [](float pokingTooth) {
+        std::vector<engine::Vec3> out = {{0, 0, 0}, {0, 0, 20}, {100, 0, 20}, {100, 0, 0}};
+        for (int k = 0; k < 9; ++k) {
+            const float x = 95.0f - 10.0f * static_cast<float>(k), h = k == pokingTooth ? 25.0f : 15.0f;
+            for (auto [px, pz] : {std::pair{x, 0.0f}, {x, h}, {x - 5, h}, {x - 5, 0.0f}}) out.push_back({px, 0, pz});
+        }
+        return out;
+    };
+    struct Case {
+        const char* name;
+        std::vector<engine::Vec3> a, b;  // b empty: a against itself
+        bool crosses;
+    };
+    const Case cases[] = {
+        {"square", v({{0, 0}, {0, 10}, {10, 10}, {10, 0}}), {}, false},
+        {"comb under a long edge", comb(-1), {}, false},
+        {"a tooth through the long edge", comb(4), {}, true},
+        {"through the closing segment", v({{0, 0}, {0, 10}, {10, 0}, {10, 10}}), {}, true},
+        {"vertical segment through a level one", v({{0, 0}, {10, 0}, {10, 10}, {5, 10}, {5, -5}, {0, -5}}), {}, true},
+        {"loop over a loop's edge", v({{0, 0}, {0, 100}, {100, 100}, {100, 0}}), v({{90, 40}, {90, 60}, {110, 60}, {110, 40}}),
+         true},
+        {"loop inside a loop", v({{0, 0}, {0, 100}, {100, 100}, {100, 0}}), v({{40, 40}, {40, 60}, {60, 60}, {60, 40}}), false},
+        {"loop beside a loop", comb(-1), v({{-5, -5}, {-5, 30}, {-1, 30}, {-1, -5}}), false},
+    };
+    for (const Case& c : cases) {
+        const bool found = c.b.empty() ? LoopCrossesItself(c.a) : LoopsCross(c.a, c.b);
+        EXPECT_EQ(found, c.crosses) << c.name;
+        if (!c.b.empty()) {
+            EXPECT_EQ(LoopsCross(c.b, c.a), c.crosses) << c.name << ", loops swapped";
+        }
+    }
 }
 
 TEST(TrackValidation, BrokenMarkersAreCaught) {
