@@ -310,24 +310,28 @@ void CarDynamics::FixedUpdate() {
         // patch sliding within this step (that keeps the car side stable where
         // the curve is steep, at low speed); `slope` is d force / d spin.
         const float stopRate = mx / dt;
+        // The loop below runs per substep: its divisions are made once here.
+        const float toSlip = 1.0f / (floorSpeed * tyre.peakSlipRatio);
+        const float slopeScale = gripX * toSlip * r;
+        const float hPerInertia = h / inertia;
         const auto tyreForce = [&](float w, float& slope) {
             const float slipSpeed = w * r - vx;
-            const float x = slipSpeed / floorSpeed / tyre.peakSlipRatio;
+            const float x = slipSpeed * toSlip;
             const float curve = gripX * Tyre::SignedCurve(x, tyre.slideGrip);
             const float stop = slipSpeed * stopRate;
             if (std::fabs(stop) < std::fabs(curve)) {
                 slope = stopRate * r;
                 return stop;
             }
-            slope = std::max(0.0f, gripX * Tyre::CurveSlope(x, tyre.slideGrip) / tyre.peakSlipRatio * r / floorSpeed);
+            slope = std::max(0.0f, slopeScale * Tyre::CurveSlope(x, tyre.slideGrip));
             return curve;
         };
         float spin = wh.spin_;
+        const float dec = (brakeTorque + rolling) * hPerInertia;
         for (int k = 0; k < kWheelSubsteps; ++k) {
             float slope = 0.0f;
             const float force = tyreForce(spin, slope);
-            spin += h * (driveTorque - force * r) / inertia / (1.0f + h * r * slope / inertia);
-            const float dec = (brakeTorque + rolling) * h / inertia;
+            spin += hPerInertia * (driveTorque - force * r) / (1.0f + hPerInertia * r * slope);
             spin = std::fabs(spin) <= dec ? 0.0f : spin - std::copysign(dec, spin);
         }
         float slope = 0.0f;
