@@ -139,6 +139,9 @@ Share Classify(const std::string& type) {
     return Share::Other;
 }
 
+/// Timed runs of the benchmark race.
+constexpr int kBenchRuns = 3;
+
 /// With profiling on, one frame in this many has its callbacks timed.
 constexpr int kProfileEveryFrames = 10;
 
@@ -382,9 +385,19 @@ int RunBench(const SimOptions& options) {
     setup.laps = 3;
     setup.opponents = 7;
     setup.seed = options.seed;
-    // The timed race runs as a player's race would; the shares come from the
-    // same race run again with its component types timed.
-    const RaceReport r = RunRace(setup);
+    // The timed races run as a player's race would, each loading its track
+    // from the file (the median one is reported: the machine may be busy);
+    // the shares come from the same race run again with its component types
+    // timed.
+    std::vector<RaceReport> timed;
+    for (int i = 0; i < kBenchRuns; ++i) {
+        content::ForgetTrackLayouts();
+        timed.push_back(RunRace(setup));
+    }
+    std::sort(timed.begin(), timed.end(),
+              [](const RaceReport& a, const RaceReport& b) { return a.wallSeconds < b.wallSeconds; });
+    const RaceReport& r = timed[timed.size() / 2];
+    const double fastest = timed.front().speedup, slowest = timed.back().speedup;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const double peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
@@ -410,6 +423,8 @@ int RunBench(const SimOptions& options) {
             {"sim_seconds", Round(r.simSeconds, 3)},
             {"wall_seconds", Round(r.wallSeconds, 3)},
             {"speedup", Round(r.speedup, 1)},
+            {"runs", kBenchRuns},
+            {"speedup_range", {Round(slowest, 1), Round(fastest, 1)}},
             {"peak_rss_mb", Round(peakMb, 1)},
             {"share_percent",
              {{"physics", share(p.physicsSeconds)},
@@ -424,7 +439,8 @@ int RunBench(const SimOptions& options) {
         std::printf("  every car finished  %s\n", r.allFinished ? "yes" : "NO");
         std::printf("  game seconds        %.1f\n", r.simSeconds);
         std::printf("  wall seconds        %.3f\n", r.wallSeconds);
-        std::printf("  speedup             %.1fx\n", r.speedup);
+        std::printf("  speedup             %.1fx  (median of %d runs; %.1f-%.1fx)\n", r.speedup, kBenchRuns, slowest,
+                    fastest);
         std::printf("  peak memory (RSS)   %.1f MB\n", peakMb);
         std::printf("  wall time shares    physics %.1f%%  AI %.1f%%  tracking %.1f%%  loading %.1f%%  other %.1f%%\n",
                     share(p.physicsSeconds), share(p.driversSeconds), share(p.trackingSeconds),

@@ -288,8 +288,17 @@ void AddRain(engine::World& world, GameObject& camera) {
 
 // --- public ----------------------------------------------------------------------------
 
-std::shared_ptr<const TrackLayout> TrackLayoutFor(int trackNumber) {
+namespace {
+std::map<int, std::shared_ptr<const TrackLayout>>& LayoutCache() {
     static std::map<int, std::shared_ptr<const TrackLayout>> cache;
+    return cache;
+}
+}  // namespace
+
+void ForgetTrackLayouts() { LayoutCache().clear(); }
+
+std::shared_ptr<const TrackLayout> TrackLayoutFor(int trackNumber) {
+    auto& cache = LayoutCache();
     auto it = cache.find(trackNumber);
     if (it != cache.end()) return it->second;
     std::shared_ptr<const TrackLayout> result;
