@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "content/tracks/track_layout.hpp"
+#include "stadium.hpp"
 
 namespace content {
 namespace {
@@ -83,16 +84,7 @@ std::vector<float> PlainOffsets(const TrackLayout& t) {
 TrackDef Stadium(float straight, float radius, float width) {
     TrackDef def;
     def.road.width = width;
-    for (int i = 0; i <= 6; ++i) def.centerline.push_back({0, straight * i / 6.0f, 0, 0});
-    for (int i = 1; i < 8; ++i) {
-        float a = engine::kPi * i / 8.0f;
-        def.centerline.push_back({radius - radius * std::cos(a), straight + radius * std::sin(a), 0, 0});
-    }
-    for (int i = 0; i <= 6; ++i) def.centerline.push_back({2 * radius, straight - straight * i / 6.0f, 0, 0});
-    for (int i = 1; i < 8; ++i) {
-        float a = engine::kPi * i / 8.0f;
-        def.centerline.push_back({radius + radius * std::cos(a), -radius * std::sin(a), 0, 0});
-    }
+    test::AddStadiumCentreline(def, straight, radius);
     def.scenery.trees = 0;
     return def;
 }

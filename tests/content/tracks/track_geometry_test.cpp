@@ -8,6 +8,7 @@
 
 #include "content/tracks/track_layout.hpp"
 #include "content/tracks/track_validation.hpp"
+#include "stadium.hpp"
 
 namespace content {
 namespace {
@@ -30,16 +31,7 @@ TrackDef Circle(float radius, int points, float width = 12) {
 TrackDef Stadium(float straight, float radius, float width = 12) {
     TrackDef def;
     def.road.width = width;
-    for (int i = 0; i <= 6; ++i) def.centerline.push_back({0, straight * i / 6.0f, 0, 0});
-    for (int i = 1; i < 8; ++i) {
-        float a = engine::kPi * i / 8.0f;
-        def.centerline.push_back({radius - radius * std::cos(a), straight + radius * std::sin(a), 0, 0});
-    }
-    for (int i = 0; i <= 6; ++i) def.centerline.push_back({2 * radius, straight - straight * i / 6.0f, 0, 0});
-    for (int i = 1; i < 8; ++i) {
-        float a = engine::kPi * i / 8.0f;
-        def.centerline.push_back({radius + radius * std::cos(a), -radius * std::sin(a), 0, 0});
-    }
+    test::AddStadiumCentreline(def, straight, radius);
     def.startPoint = 3;
     def.race.RacePlayers = 6;
     def.race.PlayerSpawnPosition = 6;
