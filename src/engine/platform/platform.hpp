@@ -23,6 +23,10 @@ struct RunOptions {
     bool fullscreen = false;
     std::string screenshotPath;     ///< PNG of the last frame at exit (windowed only)
     double headlessFrameSeconds = 1.0 / 60.0;
+    /// Windowed: when > 0, every frame advances the game by this much real time
+    /// instead of the time it took (pictures taken at a frame count are then
+    /// the same however fast the machine draws).
+    double windowFrameSeconds = 0;
     std::string saveDirectory;      ///< F12 screenshots go here, numbered
 };
 

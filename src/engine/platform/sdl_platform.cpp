@@ -360,7 +360,7 @@ int RunWindowed(World& world, const RunOptions& options, const Hooks& hooks) {
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     const Uint64 start = SDL_GetPerformanceCounter();
     Uint64 last = start;
-    double dt = 1.0 / 60.0;
+    double dt = options.windowFrameSeconds > 0 ? options.windowFrameSeconds : 1.0 / 60.0;
     int frames = 0;
     while (true) {
         const Uint64 frameStart = SDL_GetPerformanceCounter();
@@ -397,7 +397,7 @@ int RunWindowed(World& world, const RunOptions& options, const Hooks& hooks) {
             SDL_Delay(10);  // nothing is visible; do not spin
         }
         const Uint64 now = SDL_GetPerformanceCounter();
-        dt = std::max(1e-6, static_cast<double>(now - last) / frequency);
+        if (options.windowFrameSeconds <= 0) dt = std::max(1e-6, static_cast<double>(now - last) / frequency);
         last = now;
         if (ShouldStop(options, frames, static_cast<double>(now - start) / frequency)) break;
     }

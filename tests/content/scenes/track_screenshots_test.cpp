@@ -53,6 +53,7 @@ TEST_P(TrackScreenshotTest, DrawsTheCircuit) {
     options.width = 1280;
     options.height = 720;
     options.screenshotPath = path.string();
+    options.windowFrameSeconds = 1.0 / 60.0;  // the same moment of the race on any machine
     std::vector<uint8_t> rgba;
     int width = 0, height = 0;
     engine::platform::Hooks hooks;
