@@ -233,11 +233,20 @@ RaceReport RunRace(const RaceSetup& setup) {
         report.framesSeconds = world.phaseTimes.Total();
         report.loadingSeconds = std::chrono::duration<double>(framesStart - wallStart).count();
         report.physicsSeconds = world.phaseTimes.fixedStep;
+        // The sampled frames give each component type's part of the callback
+        // passes; the passes themselves are timed in every frame, so the
+        // parts are scaled to add up to them (sampling and its timer would
+        // otherwise overstate them).
+        const engine::World::PhaseTimes& phases = world.phaseTimes;
+        const double passes = phases.fixedUpdate + phases.update + phases.lateUpdate + phases.gui;
+        double sampled = 0;
+        for (const auto& [type, seconds] : world.typeTimes.seconds) sampled += seconds;
+        const double scale = sampled > 0 ? passes / sampled : 0.0;
         for (const auto& [type, seconds] : world.typeTimes.seconds) {
             switch (Classify(engine::ReadableTypeName(type))) {
-            case Share::Vehicle: report.physicsSeconds += seconds; break;
-            case Share::Drivers: report.driversSeconds += seconds; break;
-            case Share::Tracking: report.trackingSeconds += seconds; break;
+            case Share::Vehicle: report.physicsSeconds += seconds * scale; break;
+            case Share::Drivers: report.driversSeconds += seconds * scale; break;
+            case Share::Tracking: report.trackingSeconds += seconds * scale; break;
             case Share::Other: break;
             }
         }
@@ -404,9 +413,7 @@ int RunBench(const SimOptions& options) {
     setup.profile = true;
     const RaceReport p = RunRace(setup);
     // Loading is the timed run's own (the second run finds the track's layout
-    // made). The race's frames share the rest as the profiled run's did: the
-    // sampled times carry the timer's cost, so they are shares of their sum
-    // with the unsampled remainder.
+    // made). The race's frames share the rest as the profiled run's did.
     const double loadShare = r.wallSeconds > 0 ? r.loadingSeconds / r.wallSeconds : 0.0;
     const double measured = p.physicsSeconds + p.driversSeconds + p.trackingSeconds;
     const double other = std::max(0.0, p.wallSeconds - p.loadingSeconds - measured);
