@@ -202,7 +202,7 @@ void AddStand(Context& c, const SceneryPlacement& s, int index) {
     for (float x = -length * 0.5f; x <= length * 0.5f + 0.1f; x += length / 4.0f)
         c.solid.AddBox(f.P({x, (roof - 0.5f) * 0.5f, 0.4f}), {0.25f, roof + 0.5f, 0.25f}, f.rotation, concrete);
 
-    // The crowd: a body and a head per spectator, in shirt colours.
+    // People on the seats: a body in a bright shirt and a head on top, some seats left empty.
     MeshBuilder crowd;
     const Vec4 shirts[7] = {{0.85f, 0.15f, 0.12f, 1}, {0.95f, 0.85f, 0.20f, 1}, {0.15f, 0.35f, 0.80f, 1},
                             {0.95f, 0.95f, 0.95f, 1}, {0.20f, 0.60f, 0.25f, 1}, {0.95f, 0.50f, 0.10f, 1},

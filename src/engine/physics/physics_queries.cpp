@@ -65,6 +65,19 @@ RaycastHit MakeHit(Collider* c, const Vec3& point, const Vec3& normal, float dis
     return h;
 }
 
+/// A ray's or sweep's hit that passed the filter: every hit for the "all"
+/// queries (the search goes on as far as before), else only the nearest so
+/// far (the search is cut to it). Returns the fraction Bullet searches up to.
+btScalar Keep(std::vector<RaycastHit>& hits, bool all, const RaycastHit& hit, btScalar fraction, btScalar& closest) {
+    if (all) {
+        hits.push_back(hit);
+        return closest;
+    }
+    hits.assign(1, hit);
+    closest = fraction;
+    return fraction;
+}
+
 struct RayCollector final : btCollisionWorld::RayResultCallback {
     QueryFilter filter;
     bool all = false;
@@ -80,15 +93,9 @@ struct RayCollector final : btCollisionWorld::RayResultCallback {
         if (!c) return m_closestHitFraction;
         btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
                                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        RaycastHit h = MakeHit(c, Lerp(from, to, r.m_hitFraction), ToVec3(n), r.m_hitFraction * length);
         m_collisionObject = r.m_collisionObject;
-        if (all) {
-            hits.push_back(h);
-            return m_closestHitFraction;
-        }
-        hits.assign(1, h);
-        m_closestHitFraction = r.m_hitFraction;
-        return r.m_hitFraction;
+        return Keep(hits, all, MakeHit(c, Lerp(from, to, r.m_hitFraction), ToVec3(n), r.m_hitFraction * length),
+                    r.m_hitFraction, m_closestHitFraction);
     }
 };
 
@@ -107,14 +114,8 @@ struct SweepCollector final : btCollisionWorld::ConvexResultCallback {
         btVector3 n = normalInWorldSpace
                           ? r.m_hitNormalLocal
                           : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        RaycastHit h = MakeHit(c, ToVec3(r.m_hitPointLocal), ToVec3(n), r.m_hitFraction * length);
-        if (all) {
-            hits.push_back(h);
-            return m_closestHitFraction;
-        }
-        hits.assign(1, h);
-        m_closestHitFraction = r.m_hitFraction;
-        return r.m_hitFraction;
+        return Keep(hits, all, MakeHit(c, ToVec3(r.m_hitPointLocal), ToVec3(n), r.m_hitFraction * length),
+                    r.m_hitFraction, m_closestHitFraction);
     }
 };
 
@@ -126,6 +127,12 @@ void SortByDistance(std::vector<RaycastHit>& hits) {
 
 }  // namespace
 
+const btCollisionObject* PhysicsWorld::BodyObject(const Rigidbody* body) const {
+    if (!body) return nullptr;
+    const Record* r = impl_->Get(body->bodyId_);
+    return r ? r->object.get() : nullptr;
+}
+
 bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
                            uint32_t layerMask, QueryTriggerInteraction triggers, const Rigidbody* ignore) {
     Flush();
@@ -133,9 +140,7 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit
     if (d == Vec3(0) || !(maxDistance > 0.0f)) return false;
     const float length = std::min(maxDistance, 1e6f);
     RayCollector cb;
-    const btCollisionObject* ignoreObject = nullptr;
-    if (ignore)
-        if (Record* r = impl_->Get(ignore->bodyId_)) ignoreObject = r->object.get();
+    const btCollisionObject* ignoreObject = BodyObject(ignore);
     cb.filter = {impl_.get(), layerMask, triggers == QueryTriggerInteraction::Collide, ignoreObject};
     cb.from = origin;
     cb.to = origin + d * length;
@@ -239,9 +244,7 @@ void PhysicsWorld::RaycastBatch(const Vec3* origins, int count, const Vec3& dire
     const Vec3 d = Normalized(direction);
     if (count <= 0 || d == Vec3(0) || !(maxDistance > 0.0f)) return;
     const float length = std::min(maxDistance, 1e6f);
-    const btCollisionObject* ignoreObject = nullptr;
-    if (ignore)
-        if (Record* r = impl_->Get(ignore->bodyId_)) ignoreObject = r->object.get();
+    const btCollisionObject* ignoreObject = BodyObject(ignore);
     const QueryFilter filter{impl_.get(), layerMask, false, ignoreObject};
 
     // Everything whose bounds meet the box around all the rays.
@@ -430,9 +433,7 @@ bool PhysicsWorld::SphereCast(const Vec3& origin, float radius, const Vec3& dire
                               float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers,
                               const Rigidbody* ignore) {
     Flush();
-    const btCollisionObject* ignoreObject = nullptr;
-    if (ignore)
-        if (Record* r = impl_->Get(ignore->bodyId_)) ignoreObject = r->object.get();
+    const btCollisionObject* ignoreObject = BodyObject(ignore);
     auto hits = Sweep(*impl_, origin, radius, direction, maxDistance,
                       {impl_.get(), layerMask, triggers == QueryTriggerInteraction::Collide, ignoreObject}, false);
     if (hits.empty()) return false;

@@ -134,6 +134,8 @@ public:
 private:
     /// Our swept test for fast continuous bodies (Bullet's skips compound shapes).
     void SweepFastBodies();
+    /// The physics object of a body a query passes over (nullptr for none).
+    const btCollisionObject* BodyObject(const Rigidbody* body) const;
     std::unique_ptr<Impl> impl_;
     World& world_;
     Vec3 gravity_{0, -9.81f, 0};

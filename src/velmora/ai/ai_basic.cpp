@@ -8,6 +8,7 @@
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/physics/rigidbody.hpp"
+#include "velmora/ai/line_geometry.hpp"
 #include "velmora/ai/nav_debug.hpp"
 
 namespace Velmora {
@@ -76,10 +77,7 @@ Vec3 AI_Basic::Position() const { return MyTransform().position(); }
 Vec3 AI_Basic::Velocity() const { return MyTransform().forward() * VehicleSpeed; }
 
 float AI_Basic::PredictNearestApproachTime(const IVelmoraRacer& other) const {
-    Vec3 rv = other.Velocity() - Velocity();
-    float s = engine::Magnitude(rv);
-    if (s == 0) return 0;
-    return glm::dot(rv / s, MyTransform().position() - other.Position()) / s;
+    return NearestApproachTime(MyTransform().position(), Velocity(), other.Position(), other.Velocity());
 }
 
 float AI_Basic::ComputeNearestApproachPositions(const IVelmoraRacer& other, float time, Vec3& ourPosition,

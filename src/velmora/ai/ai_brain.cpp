@@ -19,6 +19,7 @@
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/physics/rigidbody.hpp"
+#include "velmora/ai/line_geometry.hpp"
 #include "velmora/ai/nav_debug.hpp"
 #include "velmora/helpers/json_utils.hpp"
 
@@ -246,21 +247,12 @@ engine::Vec3 AI_Brain::Position() const { return MyTransform().position(); }
 engine::Vec3 AI_Brain::Velocity() const { return MyTransform().forward() * VehicleSpeed; }
 
 float AI_Brain::PredictNearestApproachTime(const IVelmoraRacer& other) const {
-    Vec3 relativeVelocity = other.Velocity() - Velocity();
-    float speed = engine::Magnitude(relativeVelocity);
-    if (speed == 0) return 0;
-    Vec3 tangent = relativeVelocity / speed;
-    Vec3 relativePosition = MyTransform().position() - other.Position();
-    return glm::dot(tangent, relativePosition) / speed;
+    return NearestApproachTime(MyTransform().position(), Velocity(), other.Position(), other.Velocity());
 }
 
 float AI_Brain::PredictCollisionTime(const engine::Transform& other) const {
-    Vec3 relativeVelocity = other.forward() - Velocity();
-    float speed = engine::Magnitude(relativeVelocity);
-    if (speed == 0) return 0;
-    Vec3 tangent = relativeVelocity / speed;
-    Vec3 relativePosition = MyTransform().position() - other.position();
-    return glm::dot(tangent, relativePosition) / speed;
+    // The other's heading stands in for its velocity.
+    return NearestApproachTime(MyTransform().position(), Velocity(), other.position(), other.forward());
 }
 
 float AI_Brain::ComputeNearestApproachPositions(const IVelmoraRacer& other, float time, Vec3& ourPosition,

@@ -24,4 +24,12 @@ Vec3 NearestPointOnSegment(const Vec3& lineStart, const Vec3& lineEnd, const Vec
     return lineStart + d * along;
 }
 
+float NearestApproachTime(const Vec3& ourPosition, const Vec3& ourVelocity, const Vec3& hisPosition,
+                          const Vec3& hisVelocity) {
+    const Vec3 relativeVelocity = hisVelocity - ourVelocity;
+    const float speed = engine::Magnitude(relativeVelocity);
+    if (speed == 0) return 0;
+    return glm::dot(relativeVelocity / speed, ourPosition - hisPosition) / speed;
+}
+
 }  // namespace Velmora

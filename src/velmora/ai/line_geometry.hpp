@@ -1,5 +1,7 @@
 #pragma once
-// Projection of a point onto a line, shared by the two car recoveries.
+// Geometry the computer drivers share: the projection of a point onto a
+// line (the two car recoveries) and the nearest approach of two moving cars
+// (the radars).
 
 #include "engine/core/math.hpp"
 
@@ -11,5 +13,10 @@ engine::Vec3 NearestPointOnLine(const engine::Vec3& lineStart, const engine::Vec
 /// The same, kept on the segment between the two points.
 engine::Vec3 NearestPointOnSegment(const engine::Vec3& lineStart, const engine::Vec3& lineEnd,
                                    const engine::Vec3& point);
+
+/// Seconds until two points moving at constant velocities are nearest each
+/// other (negative: that was in the past); 0 when they move alike.
+float NearestApproachTime(const engine::Vec3& ourPosition, const engine::Vec3& ourVelocity,
+                          const engine::Vec3& hisPosition, const engine::Vec3& hisVelocity);
 
 }  // namespace Velmora

@@ -325,13 +325,7 @@ void Velmora_Racer_Pro_AI::RecoverCar() {
     Controller().SetGear(2);
     Controller().ApplyDrive(0, 0, false);
     PlaceAt(*target);
-    StuckResetTimer = 0;
-    layerChangeTimer = layerChangeTimerValue;
-    currentLayerCache = engine::Layers::LayerToName(gameObject().layer);
-    currentLayerNumber_ = gameObject().layer;
-    ChangeLayersRecursively(transform(), "IGNORE");
-    layerChangeStarted = true;
-    ++recoveryCount;
+    StartGhosting();
 }
 
 void Velmora_Racer_Pro_AI::RecoverCar(engine::Transform* TargetPosition) {
@@ -345,6 +339,10 @@ void Velmora_Racer_Pro_AI::RecoverCar(engine::Transform* TargetPosition) {
     Controller().ApplyDrive(0, 0, true);
     Controller().SetIsPreviouslyReversed(true);
     PlaceAt(*TargetPosition);
+    StartGhosting();
+}
+
+void Velmora_Racer_Pro_AI::StartGhosting() {
     StuckResetTimer = 0;
     layerChangeTimer = layerChangeTimerValue;
     currentLayerCache = engine::Layers::LayerToName(gameObject().layer);

@@ -134,6 +134,9 @@ private:
     Interfaces::IVelmoraCarController& Controller() const;
 
     static void SetChildLayers(engine::Transform& trans, int layer);
+    /// After a recovery: the stuck timer restarts and the car passes through
+    /// the other cars (layer "IGNORE") until its layers are restored.
+    void StartGhosting();
 
     /// The car's rigid body, found on the first step.
     engine::Ref<engine::Rigidbody> body_;
