@@ -80,13 +80,9 @@ def elevation(frac, keys):
             return h0 + (h1 - h0) * u
     return keys[0][1]
 
-def make(track):
-    segs = track['segs']
-    SCALE[0] = track.get('scale', 1.0)
-    adj = close(segs)
-    pts, end, h = walk(segs, adj)
-    total_turn = math.degrees(h)
-    # cumulative length for elevation
+def with_elevation(pts, track):
+    """The closed line's points as [x, z, y(, width)], y from the track's
+    elevation profile by the share of the lap; also the lap's length."""
     L = 0; cum = [0]
     for a, b in zip(pts, pts[1:] + pts[:1]):
         L += math.hypot(b[0] - a[0], b[1] - a[1]); cum.append(L)
@@ -96,6 +92,15 @@ def make(track):
         p = [round(x, 1), round(z, 1), round(y, 1)]
         if w is not None: p.append(w)
         out.append(p)
+    return out, L
+
+def make(track):
+    segs = track['segs']
+    SCALE[0] = track.get('scale', 1.0)
+    adj = close(segs)
+    pts, end, h = walk(segs, adj)
+    total_turn = math.degrees(h)
+    out, L = with_elevation(pts, track)
     for k, v in adj.items():
         print(f"  {track['file']}: adjust {k} by {v:+.1f}", file=sys.stderr)
         if float(k[1:-1]) + v < 20: print("  WARNING: straight too short", file=sys.stderr)
@@ -147,14 +152,6 @@ def make_poly(track):
     sc = track.get('scale', 1.0)
     pts = poly_points([(v[0] * sc, v[1] * sc) + tuple(v[2:]) for v in track['poly']])
     # rotate so the list starts on the straight entering vertex 0... start at the exit of the last vertex
-    L = 0; cum = [0]
-    for a, b in zip(pts, pts[1:] + pts[:1]):
-        L += math.hypot(b[0] - a[0], b[1] - a[1]); cum.append(L)
-    out = []
-    for (x, z, w), c in zip(pts, cum):
-        y = elevation(c / L, track.get('elev', []))
-        p = [round(x, 1), round(z, 1), round(y, 1)]
-        if w is not None: p.append(w)
-        out.append(p)
+    out, L = with_elevation(pts, track)
     print(f"  {track['file']}: approx length {L:.0f} m, points {len(out)}", file=sys.stderr)
     return out

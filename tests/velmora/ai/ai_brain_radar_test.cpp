@@ -17,17 +17,7 @@ class RadarTest : public AiFixture {
 protected:
     /// A brain with the default tuning (no configuration file), ready for a
     /// radar cycle on the next ExecuteRadar.
-    AI_Brain* Brain(GameObject& car, float speedKmh) {
-        auto* b = car.AddComponent<AI_Brain>();
-        b->AILevelBehavior = eAIProLevel::Custom;
-        b->AiConfigFile = "";
-        b->AIRacerDedectionLayer = kRacerMask;
-        b->ObstacleDedectionLayer = kObstacleMask;
-        b->Initialize_AI();
-        b->VehicleSpeed = speedKmh;
-        b->NextDedectionCycle = 0;
-        return b;
-    }
+    AI_Brain* Brain(GameObject& car, float speedKmh) { return DefaultBrain(car, speedKmh); }
     AI_Brain* BrainCar(const std::string& name, const Vec3& pos, float yaw, float speedKmh) {
         return Brain(*Car(name, pos, yaw), speedKmh);
     }

@@ -16,15 +16,7 @@ using Velmora::eAIRoadPosition;
 class SensorTest : public AiFixture {
 protected:
     AI_Brain* BrainCar(const std::string& name, const Vec3& pos, float speedKmh, float yaw = 0) {
-        auto* b = Car(name, pos, yaw)->AddComponent<AI_Brain>();
-        b->AILevelBehavior = eAIProLevel::Custom;
-        b->AiConfigFile = "";
-        b->AIRacerDedectionLayer = kRacerMask;
-        b->ObstacleDedectionLayer = kObstacleMask;
-        b->Initialize_AI();
-        b->VehicleSpeed = speedKmh;
-        b->NextDedectionCycle = 0;
-        return b;
+        return DefaultBrain(*Car(name, pos, yaw), speedKmh);
     }
     /// Physics takes up poses written to static colliders at its next step.
     void Sync() { PhysicsWorld::Of(world).FixedStep(world, 0.02f); }

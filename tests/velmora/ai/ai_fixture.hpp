@@ -18,6 +18,7 @@
 #include "engine/physics/physics_world.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "game/progress/main_variables.hpp"
+#include "velmora/ai/ai_brain.hpp"
 
 namespace ai_test {
 
@@ -100,6 +101,20 @@ protected:
     }
     GameObject* Car(const std::string& name, const Vec3& pos, float yawDegrees = 0) {
         return Car(name, pos, yawDegrees, false, [](GameObject&) {});
+    }
+
+    /// A brain with the default tuning (no configuration file) on `car`, the
+    /// track's sensing layers, ready for a radar cycle on the next ExecuteRadar.
+    Velmora::AI_Brain* DefaultBrain(GameObject& car, float speedKmh) {
+        auto* b = car.AddComponent<Velmora::AI_Brain>();
+        b->AILevelBehavior = Velmora::eAIProLevel::Custom;
+        b->AiConfigFile = "";
+        b->AIRacerDedectionLayer = kRacerMask;
+        b->ObstacleDedectionLayer = kObstacleMask;
+        b->Initialize_AI();
+        b->VehicleSpeed = speedKmh;
+        b->NextDedectionCycle = 0;
+        return b;
     }
 
     /// A static box on `layer` (obstacles, walls, side blockers).
