@@ -34,15 +34,7 @@ void BlobShadow::CollectDrawItems(const Camera&, std::vector<DrawItem>& out) {
     const Quat rotation = LookRotation(Normalized(forward), normal);
     const Mat4 model = glm::translate(Mat4(1.0f), point + normal * lift) * glm::mat4_cast(rotation) *
                        glm::scale(Mat4(1.0f), Vec3(size.x, 1.0f, size.y));
-    const auto& quad = render::GroundQuad();
-    DrawItem item;
-    item.source = this;
-    item.mesh = quad.get();
-    item.material = material_.get();
-    item.model = model;
-    item.worldBounds = quad->bounds().Transformed(model);
-    item.layer = gameObject().layer;
-    out.push_back(item);
+    out.push_back(Item(*render::GroundQuad(), *material_, model));
 }
 
 }  // namespace engine

@@ -17,19 +17,12 @@ Bounds MeshRenderer::bounds() const {
 void MeshRenderer::CollectDrawItems(const Camera&, std::vector<DrawItem>& out) {
     if (!mesh || materials.empty() || mesh->vertexCount() == 0) return;
     const Mat4 model = transform().localToWorldMatrix();
-    const Bounds box = mesh->bounds().Transformed(model);
     const int submeshes = mesh->subMeshCount();
     for (int i = 0; i < submeshes; ++i) {
         const auto& m = materials[std::min<size_t>(i, materials.size() - 1)];
         if (!m) continue;
-        DrawItem item;
-        item.source = this;
-        item.mesh = mesh.get();
-        item.material = m.get();
+        DrawItem item = Item(*mesh, *m, model);
         item.submesh = i;
-        item.model = model;
-        item.worldBounds = box;
-        item.layer = gameObject().layer;
         out.push_back(item);
     }
 }

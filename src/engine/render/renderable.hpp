@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/component.hpp"
+#include "engine/core/game_object.hpp"
 #include "engine/render/bounds.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mesh.hpp"
@@ -32,6 +33,20 @@ class Renderable : public Component {
 public:
     /// Appends what this component draws for `camera` this frame.
     virtual void CollectDrawItems(const Camera& camera, std::vector<DrawItem>& out) = 0;
+
+protected:
+    /// An item of this component: `mesh` drawn with `material` at `model`,
+    /// its world box from the mesh's bounds, on the object's layer.
+    DrawItem Item(const render::Mesh& mesh, const render::Material& material, const Mat4& model) const {
+        DrawItem item;
+        item.source = this;
+        item.mesh = &mesh;
+        item.material = &material;
+        item.model = model;
+        item.worldBounds = mesh.bounds().Transformed(model);
+        item.layer = gameObject().layer;
+        return item;
+    }
 };
 
 }  // namespace engine

@@ -72,14 +72,7 @@ void TextMesh::CollectDrawItems(const Camera& camera, std::vector<DrawItem>& out
         model = glm::translate(Mat4(1.0f), transform().position()) * glm::mat4_cast(cam.rotation()) *
                 glm::scale(Mat4(1.0f), transform().lossyScale());
     }
-    DrawItem item;
-    item.source = this;
-    item.mesh = mesh_.get();
-    item.material = material_.get();
-    item.model = model;
-    item.worldBounds = mesh_->bounds().Transformed(model);
-    item.layer = gameObject().layer;
-    out.push_back(item);
+    out.push_back(Item(*mesh_, *material_, model));
 }
 
 }  // namespace engine
