@@ -22,7 +22,7 @@ Links& L() {
 
 bool HandOn(const std::string& url) {
     if (!IsAllowedLink(url)) {
-        Log::Warning("Platform: refused to open a link that is not in the game's configuration: " + url);
+        Log::Warning("Platform: refused to open a link that is not in the game's configuration: " + Shown(url, 120));
         return false;
     }
     L().opened.push_back(url);
@@ -46,7 +46,7 @@ bool IsAllowedLink(const std::string& url) {
 bool OpenLink(const std::string& name) {
     auto it = L().named.find(name);
     if (it == L().named.end()) {
-        Log::Warning("Platform: no link named \"" + name + "\" in the game's configuration");
+        Log::Warning("Platform: no link named \"" + Shown(name) + "\" in the game's configuration");
         return false;
     }
     return Application::OpenURL(it->second);

@@ -130,7 +130,7 @@ void LocalGameServices::Authenticate(std::function<void(bool)> onComplete) {
 const AchievementConfig* LocalGameServices::Known(const std::string& id, const char* what) const {
     if (!signedIn_) return nullptr;
     const AchievementConfig* a = config_.FindAchievementById(id);
-    if (!a) Log::Warning(std::string("Game services: ") + what + " of an unknown achievement \"" + id + "\"");
+    if (!a) Log::Warning(std::string("Game services: ") + what + " of an unknown achievement \"" + Shown(id) + "\"");
     return a;
 }
 
@@ -145,7 +145,7 @@ void LocalGameServices::SetAchievement(const AchievementConfig& a, AchievementSt
 void LocalGameServices::ReportScore(int64_t score, const std::string& leaderboardId, std::function<void(bool)> onComplete) {
     if (!signedIn_) return Done(onComplete, false);
     if (!config_.FindLeaderboardById(leaderboardId)) {
-        Log::Warning("Game services: score for an unknown leaderboard \"" + leaderboardId + "\"");
+        Log::Warning("Game services: score for an unknown leaderboard \"" + Shown(leaderboardId) + "\"");
         return Done(onComplete, false);
     }
     auto it = best_.find(leaderboardId);
@@ -160,7 +160,7 @@ void LocalGameServices::IncrementAchievement(const std::string& id, int steps, s
     const AchievementConfig* a = Known(id, "steps");
     if (!a) return Done(onComplete, false);
     if (a->steps <= 0 || steps <= 0) {
-        Log::Warning("Game services: \"" + id + "\" cannot be incremented by " + std::to_string(steps));
+        Log::Warning("Game services: \"" + Shown(id) + "\" cannot be incremented by " + std::to_string(steps));
         return Done(onComplete, false);
     }
     AchievementState s = achievements_[id];
@@ -303,7 +303,7 @@ void LocalGameServices::ShowLeaderboardUI(const std::string& leaderboardId) {
     using namespace overlay;
     const LeaderboardConfig* board = config_.FindLeaderboardById(leaderboardId);
     if (!board) {
-        Log::Warning("Game services: no leaderboard \"" + leaderboardId + "\" to show");
+        Log::Warning("Game services: no leaderboard \"" + Shown(leaderboardId) + "\" to show");
         return;
     }
     GameObject* panel = OpenOverlay("leaderboard");

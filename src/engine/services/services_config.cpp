@@ -173,7 +173,7 @@ std::map<std::string, std::string> ParseLinks(const json& j, const std::string& 
         }
         if (!PlainHttpLink(url)) {
             // One bad link is left out; the others stay.
-            Log::Warning("Services: " + source + ": link \"" + name + "\" is not a plain http(s) address; left out");
+            Log::Warning("Services: " + source + ": link \"" + Shown(name) + "\" is not a plain http(s) address; left out");
             continue;
         }
         links[name] = utmCampaign.empty() ? url : WithCampaign(url, utmSource, utmMedium, utmCampaign);

@@ -1,7 +1,6 @@
 #include "game/services/submit_scores.hpp"
 
 #include <ctime>
-#include <numeric>
 #include <string>
 
 #include "engine/core/prefs.hpp"
@@ -42,7 +41,7 @@ void SubmitScores() {
     };
 
     const auto& scores = MainVariables::scoreArray;
-    const int total = std::accumulate(scores.begin(), scores.end(), 0);
+    const int total = MainVariables::SaturatingSum(scores);
     if (!G::leaderboard_korvanta_scores.empty()) gs->ReportScore(total, G::leaderboard_korvanta_scores, ignore);
 
     const int day = DayOfYear();
