@@ -16,6 +16,7 @@
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/platform.hpp"
+#include "engine/platform/sanitizer_support.hpp"
 #include "engine/platform/sdl_events.hpp"
 #include "engine/render/frame_target.hpp"
 #include "engine/render/gl.hpp"
@@ -284,6 +285,7 @@ bool CreateWindowAndContext(const RunOptions& options) {
 }
 
 void DestroyWindowAndContext() {
+    PinLoadedLibrariesForLeakReports();
     State& s = S();
     for (auto& [id, listener] : std::map<int, ContextListener>(s.contextListeners)) listener(false);
     s.target.Release();
