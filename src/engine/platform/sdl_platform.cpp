@@ -16,6 +16,7 @@
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/platform.hpp"
+#include "engine/platform/sanitizer_support.hpp"
 #include "engine/platform/url_opener.hpp"
 #include "engine/platform/sdl_events.hpp"
 #include "engine/render/frame_target.hpp"
@@ -285,6 +286,7 @@ bool CreateWindowAndContext(const RunOptions& options) {
 }
 
 void DestroyWindowAndContext() {
+    PinLoadedLibrariesForLeakReports();
     State& s = S();
     for (auto& [id, listener] : std::map<int, ContextListener>(s.contextListeners)) listener(false);
     s.target.Release();
