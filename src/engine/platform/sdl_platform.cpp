@@ -403,7 +403,7 @@ int RunWindowed(World& world, const RunOptions& options, const Hooks& hooks) {
         if (ShouldStop(options, frames, static_cast<double>(now - start) / frequency)) break;
     }
     if (!options.screenshotPath.empty()) SaveScreenshot(options.screenshotPath);
-    Application::SetOpenUrlHandler(nullptr);
+    InstallUrlOpener();  // links still go through the allowed list, with no window to open them
     DestroyWindowAndContext();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
     return Application::ExitCode();
