@@ -16,6 +16,8 @@
 #include "engine/physics/rigidbody.hpp"
 #include "game/progress/main.hpp"
 #include "game/progress/main_variables.hpp"
+#include "velmora/carvex/carvex20_human_controller.hpp"
+#include "velmora/carvex/carvex20_human_mobile_controller.hpp"
 #include "velmora/carvex/carvex20_touch_drive.hpp"
 #include "velmora/race/race_manager.hpp"
 #include "velmora/race/racer_register.hpp"
@@ -295,6 +297,80 @@ TEST_F(TouchDriveAdapterTest, SpeedIsAWholeNumberOfKmhRoundedHalfToEven) {
     Request();
     EXPECT_EQ(adapter->Speed(), 4.0f);
     EXPECT_EQ(adapter->CachedObject(), car);
+}
+
+// --- the variants, on the same car ---
+
+TEST_F(TouchDriveAdapterTest, TheKeyboardVariantReadsTheRawAxesAndStepsGearsOnPresses) {
+    auto* keys = car->AddComponent<Velmora::Carvex20_HumanController>();
+    auto request = [&] {
+        Carvex::DriverInput in;
+        in.targetGear = drivetrain->gear();
+        keys->GetDriverInput(in);
+        return in;
+    };
+    Input::OnKey("W", true);
+    Input::OnKey("Space", true);
+    Carvex::DriverInput in = request();
+    EXPECT_EQ(in.throttle, 1.0f);  // raw: no ramp
+    EXPECT_EQ(in.handbrake, 1.0f);
+    EXPECT_EQ(in.targetGear, Carvex::kNeutralGear);
+    EXPECT_FALSE(drivetrain->automatic);
+
+    // Racing: the gearbox as set up at connection.
+    manager->IsRaceStarted = true;
+    request();
+    EXPECT_TRUE(drivetrain->automatic);
+    drivetrain->SetGear(Carvex::kFirstGear + 1);
+    Input::BeginFrame();
+    Input::OnKey("E", true);  // ShiftUp pressed this frame
+    EXPECT_EQ(request().targetGear, Carvex::kFirstGear + 2);
+    Input::BeginFrame();      // still held: no second step
+    EXPECT_EQ(request().targetGear, Carvex::kFirstGear + 1);
+    Input::OnKey("E", false);
+    // The gate shifter: the held gate's gear, neutral with none.
+    drivetrain->shifterMode = true;
+    Input::SetButton({"third", {"3"}, {}});
+    Input::OnKey("3", true);
+    EXPECT_EQ(request().targetGear, 4);
+    Input::OnKey("3", false);
+    EXPECT_EQ(request().targetGear, Carvex::kNeutralGear);
+
+    // Past the line: braking in neutral.
+    record->IsRacerFinished = true;
+    in = request();
+    EXPECT_EQ(in.brake, 1.0f);
+    EXPECT_EQ(in.targetGear, Carvex::kNeutralGear);
+}
+
+TEST_F(TouchDriveAdapterTest, TheSimpleMobileVariantTiltsRawAndStopsOnTheHandbrakeWhenTheRaceIsOver) {
+    auto* mobile = car->AddComponent<Velmora::Carvex20_HumanMobileController>();
+    auto request = [&] {
+        Carvex::DriverInput in;
+        in.targetGear = drivetrain->gear();
+        mobile->GetDriverInput(in);
+        return in;
+    };
+    mobile->AutoThrottle = true;
+    mobile->mySteerInput = -1;
+    Racing();
+    Carvex::DriverInput in = request();
+    EXPECT_EQ(in.throttle, 1.0f);
+    EXPECT_EQ(in.steer, -1.0f);
+    mobile->UseAccSteering = true;
+    Input::OnAccelerometer(0.6f, 0, -0.8f);
+    EXPECT_FLOAT_EQ(request().steer, 0.6f);  // no gain
+    Input::OnAccelerometer(1.7f, 0, -0.8f);
+    EXPECT_FLOAT_EQ(request().steer, 1.0f);
+    record->IsRacerFinished = true;
+    in = request();
+    EXPECT_EQ(in.targetGear, Carvex::kNeutralGear);
+    EXPECT_EQ(in.throttle, 1.0f) << "rolling on until the whole race is over";
+    manager->IsRaceFinished = true;
+    in = request();
+    EXPECT_EQ(in.throttle, 0.0f);
+    EXPECT_EQ(in.handbrake, 1.0f);
+    EXPECT_FALSE(mobile->AutoThrottle);
 }
 
 }  // namespace
