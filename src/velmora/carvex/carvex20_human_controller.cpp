@@ -1,15 +1,11 @@
 #include "velmora/carvex/carvex20_human_controller.hpp"
 
-#include <exception>
 #include <iterator>
 
 #include "carvex/drivetrain.hpp"
-#include "engine/core/log.hpp"
 #include "engine/input/input.hpp"
-#include "game/progress/main_variables.hpp"
 #include "velmora/race/race_manager.hpp"
 #include "velmora/race/racer_register.hpp"
-#include "velmora/racers/velmora_racer_helper.hpp"
 
 namespace Velmora {
 namespace {
@@ -57,16 +53,7 @@ void Carvex20_HumanController::GetDriverInput(Carvex::DriverInput& input) {
         }
     }
 
-    try {
-        if (Input::GetButtonDown(ControlsResetBinding)) Velmora_Racer_Helper::RecoverCar();
-        if (game::MainVariables::resetCar) {
-            Velmora_Racer_Helper::RecoverCar();
-            game::MainVariables::resetCar = false;
-        }
-    } catch (const std::exception& e) {
-        game::MainVariables::resetCar = false;
-        engine::Log::Warning(std::string("VELMORA WARNING\r\n") + e.what());
-    }
+    Recover(Input::GetButtonDown(ControlsResetBinding));
 }
 
 }  // namespace Velmora

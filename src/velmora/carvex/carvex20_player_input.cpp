@@ -9,6 +9,7 @@
 #include "engine/core/math.hpp"
 #include "engine/core/world.hpp"
 #include "engine/physics/rigidbody.hpp"
+#include "game/progress/main_variables.hpp"
 #include "velmora/race/race_manager.hpp"
 #include "velmora/race/racer_register.hpp"
 #include "velmora/racers/velmora_racer_helper.hpp"
@@ -54,6 +55,19 @@ void Carvex20_PlayerInput::DriveOffInFirst(Carvex::DriverInput& input, bool raci
     if (racing && d && d->automatic && input.targetGear == Carvex::kNeutralGear && d->gear() == Carvex::kNeutralGear &&
         input.throttle > 0)
         input.targetGear = Carvex::kFirstGear;
+}
+
+void Carvex20_PlayerInput::Recover(bool resetPressed) {
+    try {
+        if (resetPressed) Velmora_Racer_Helper::RecoverCar();
+        if (game::MainVariables::resetCar) {
+            Velmora_Racer_Helper::RecoverCar();
+            game::MainVariables::resetCar = false;
+        }
+    } catch (const std::exception& e) {
+        game::MainVariables::resetCar = false;
+        engine::Log::Warning(std::string("VELMORA WARNING\r\n") + e.what());
+    }
 }
 
 engine::Vec3 Carvex20_PlayerInput::Position() const { return transform().position(); }

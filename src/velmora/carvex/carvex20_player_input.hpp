@@ -53,6 +53,9 @@ protected:
     /// racing car standing in neutral with the throttle open is put in first
     /// gear, so an automatic car drives off at the start without a gear button.
     void DriveOffInFirst(Carvex::DriverInput& input, bool racing) const;
+    /// Puts the car back on the track for a pressed reset control, then for a
+    /// raised MainVariables::resetCar (which it clears). A failure is logged.
+    void Recover(bool resetPressed);
 
 private:
     bool warnedNoRace_ = false;

@@ -1,7 +1,6 @@
 #include "velmora/carvex/carvex20_touch_drive.hpp"
 
 #include <cmath>
-#include <exception>
 
 #include "carvex/drivetrain.hpp"
 #include "engine/core/game_object.hpp"
@@ -12,7 +11,6 @@
 #include "game/progress/main.hpp"
 #include "game/progress/main_variables.hpp"
 #include "velmora/race/race_manager.hpp"
-#include "velmora/racers/velmora_racer_helper.hpp"
 #include "velmora/touchdrive/touch_drive_manager_base.hpp"
 
 namespace Velmora {
@@ -94,17 +92,8 @@ void Carvex20_TouchDrive::GetDriverInput(Carvex::DriverInput& input) {
     input.handbrake = 0;
 
     // --- reset requests ---
-    try {
-        if (const iVelmoraTouchItem* reset = Item(TouchItemName::ResetButton); reset && reset->IsPressed())
-            Velmora_Racer_Helper::RecoverCar();
-        if (game::MainVariables::resetCar) {
-            Velmora_Racer_Helper::RecoverCar();
-            game::MainVariables::resetCar = false;
-        }
-    } catch (const std::exception& e) {
-        game::MainVariables::resetCar = false;
-        engine::Log::Warning(std::string("VELMORA WARNING\r\n") + e.what());
-    }
+    const iVelmoraTouchItem* reset = Item(TouchItemName::ResetButton);
+    Recover(reset && reset->IsPressed());
 
     // --- steering ---
     if (UseTouchWheel) {
