@@ -46,6 +46,17 @@ public:
     }
 };
 
+/// Each time the pause screen opens it shows the pause window, not a choice
+/// window left open when the game was resumed from it (by key, say).
+class PauseWindowFirst : public engine::Component {
+public:
+    engine::Ref<GameObject> window, choice;
+    void OnEnable() override {
+        if (GameObject* c = choice.Get()) c->SetActive(false);
+        if (GameObject* w = window.Get()) w->SetActive(true);
+    }
+};
+
 GameObject* Panel(engine::World& world, const std::string& name, GameObject& parent, Vec2 size, Vec2 position,
                   Vec4 color, float radius) {
     GameObject* o = UiElement(world, name, parent, {0.5f, 0.5f}, size, position);
@@ -174,6 +185,9 @@ PauseScreenObjects BuildPauseScreen(engine::World& world, const RaceScreenParts&
                    if (w) w->SetActive(true);
                });
     choice->SetActive(false);
+    auto* first = screen->AddComponent<PauseWindowFirst>();
+    first->window = window;
+    first->choice = choice;
     return out;
 }
 
