@@ -2,6 +2,7 @@
 
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
+#include "engine/ui/graphic.hpp"
 
 namespace game {
 
@@ -23,6 +24,12 @@ void TouchControlItem::OnDisable() {
     fingers_ = 0;
     pressSinceRequest_ = false;
     _IsPressed = false;
+}
+
+void TouchControlItem::Update() {
+    const bool held = fingers_ > 0 || _IsPressed;
+    if (auto* picture = GetComponent<engine::ui::Graphic>())
+        picture->tint = held ? engine::Vec4(0.68f, 0.70f, 0.74f, 1) : engine::Vec4(1);
 }
 
 void TouchControlItem::FixedUpdate() {

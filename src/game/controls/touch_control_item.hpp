@@ -43,6 +43,8 @@ public:
     /// Refreshes the pressed state in the frame's first fixed step, just
     /// before the car's input request of the frame.
     void FixedUpdate() override;
+    /// Shows the press: the control's picture darkens while it is held.
+    void Update() override;
 
 private:
     int fingers_ = 0;
