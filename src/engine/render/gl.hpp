@@ -90,6 +90,11 @@ namespace engine::render::gl {
     X(PFNGLREADBUFFERPROC, ReadBuffer)                                                \
     X(PFNGLDRAWELEMENTSPROC, DrawElements)                                            \
     X(PFNGLDRAWARRAYSPROC, DrawArrays)                                                \
+    X(PFNGLGENQUERIESPROC, GenQueries)                                                \
+    X(PFNGLDELETEQUERIESPROC, DeleteQueries)                                          \
+    X(PFNGLBEGINQUERYPROC, BeginQuery)                                                \
+    X(PFNGLENDQUERYPROC, EndQuery)                                                    \
+    X(PFNGLGETQUERYOBJECTUIVPROC, GetQueryObjectuiv)                                  \
     X(PFNGLFINISHPROC, Finish)
 
 #define KORVANTA_GL_DECLARE(type, name) extern type name;

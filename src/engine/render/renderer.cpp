@@ -149,6 +149,9 @@ struct Renderer::Gpu {
     GLint skyInvViewProj = -1, skyCameraPos = -1, skyHorizon = -1, skyZenith = -1, skyGround = -1;
     // per-camera values set once per camera
     Mat4 viewProj{1};
+    // Occlusion queries of this frame (counting shaded pixels) and their groups.
+    std::vector<GLuint> queryPool;
+    std::vector<std::pair<GLuint, int>> pending;
 };
 
 Renderer::Renderer(World& world) : world_(world) {}
@@ -156,6 +159,8 @@ Renderer::Renderer(World& world) : world_(world) {}
 Renderer::~Renderer() {
     if (gpu_ && gl::Available() && gpu_->generation == gl::ContextGeneration()) {
         for (auto& [flags, v] : gpu_->variants) gl::DeleteProgram(v.program);
+        if (!gpu_->queryPool.empty())
+            gl::DeleteQueries(static_cast<GLsizei>(gpu_->queryPool.size()), gpu_->queryPool.data());
         gl::DeleteProgram(gpu_->skyProgram);
         gl::DeleteVertexArrays(1, &gpu_->skyVao);
     }
@@ -291,6 +296,11 @@ void Renderer::EnsureRendered(World& world) {
     if (!gl::Available()) return;  // null renderer: headless
     if (renderedFrame_ == world.time.frameCount) return;
     renderedFrame_ = world.time.frameCount;
+    RenderNow(world);
+}
+
+void Renderer::RenderNow(World& world) {
+    if (!gl::Available()) return;
     stats_ = Stats{};
     const int sw = Application::screenWidth(), sh = Application::screenHeight();
     gl::Viewport(0, 0, sw, sh);
@@ -305,12 +315,52 @@ void Renderer::EnsureRendered(World& world) {
     }
     if (!EnsureGpu()) return;
     for (Camera* c : cameras) DrawCamera(*c);
+    CollectShadedPixels();
     gl::BindVertexArray(0);
     gl::Disable(GL_SCISSOR_TEST);
     gl::Viewport(0, 0, sw, sh);
 }
 
+// --- measuring ---
+
+int Renderer::GroupOf(const DrawItem& item) const {
+    if (!profiling.groupOf) return 0;
+    return std::clamp(profiling.groupOf(item), 0, kStatGroups - 1);
+}
+
+bool Renderer::BeginCounting(int group) {
+    if (!profiling.countShadedPixels || gl::IsEs()) return false;
+    GLuint query = 0;
+    if (gpu_->pending.size() < gpu_->queryPool.size()) {
+        query = gpu_->queryPool[gpu_->pending.size()];
+    } else {
+        gl::GenQueries(1, &query);
+        gpu_->queryPool.push_back(query);
+    }
+    gpu_->pending.emplace_back(query, group);
+    gl::BeginQuery(GL_SAMPLES_PASSED, query);
+    return true;
+}
+
+void Renderer::EndCounting(bool counting) {
+    if (counting) gl::EndQuery(GL_SAMPLES_PASSED);
+}
+
+void Renderer::CollectShadedPixels() {
+    for (const auto& [query, group] : gpu_->pending) {
+        GLuint samples = 0;
+        gl::GetQueryObjectuiv(query, GL_QUERY_RESULT, &samples);
+        stats_.groups[group].shadedPixels += samples;
+        stats_.shadedPixels += samples;
+    }
+    gpu_->pending.clear();
+}
+
+// --- drawing ---
+
 void Renderer::DrawSky(const Camera& camera) {
+    const int group = std::clamp(profiling.skyGroup, 0, kStatGroups - 1);
+    if (profiling.skipGroups & (1u << group)) return;
     gl::UseProgram(gpu_->skyProgram);
     const Mat4 inv = glm::inverse(gpu_->viewProj);
     gl::UniformMatrix4fv(gpu_->skyInvViewProj, 1, GL_FALSE, glm::value_ptr(inv));
@@ -326,8 +376,13 @@ void Renderer::DrawSky(const Camera& camera) {
     gl::Disable(GL_BLEND);
     gl::Disable(GL_CULL_FACE);
     gl::BindVertexArray(gpu_->skyVao);
+    const bool counting = BeginCounting(group);
     gl::DrawArrays(GL_TRIANGLES, 0, 3);
+    EndCounting(counting);
     ++stats_.drawCalls;
+    ++stats_.groups[group].drawCalls;
+    stats_.triangles += 1;
+    stats_.groups[group].triangles += 1;
     gpu_->current = 0;
 }
 
@@ -382,6 +437,8 @@ void Renderer::DrawCamera(const Camera& camera) {
 }
 
 void Renderer::DrawItemNow(const DrawItem& item, const Camera& camera) {
+    const int group = GroupOf(item);
+    if (profiling.skipGroups & (1u << group)) return;
     if (!item.mesh->Prepare()) return;
     const render::Material& m = *item.material;
     const bool lit = m.shader == render::ShaderKind::Lit || m.shader == render::ShaderKind::Transparent;
@@ -406,9 +463,14 @@ void Renderer::DrawItemNow(const DrawItem& item, const Camera& camera) {
         case render::CullMode::Back: gl::Enable(GL_CULL_FACE); gl::CullFace(GL_BACK); break;
         case render::CullMode::Front: gl::Enable(GL_CULL_FACE); gl::CullFace(GL_FRONT); break;
     }
+    const bool counting = BeginCounting(group);
     item.mesh->DrawSubmesh(item.submesh);
+    EndCounting(counting);
+    const int triangles = static_cast<int>(item.mesh->GetTriangles(item.submesh).size() / 3);
     ++stats_.drawCalls;
-    stats_.triangles += static_cast<int>(item.mesh->GetTriangles(item.submesh).size() / 3);
+    stats_.triangles += triangles;
+    ++stats_.groups[group].drawCalls;
+    stats_.groups[group].triangles += triangles;
 }
 
 }  // namespace engine
