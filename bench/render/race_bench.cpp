@@ -14,6 +14,7 @@
 // peak memory is the race's own.
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 #include <nlohmann/json.hpp>
 
@@ -38,6 +41,7 @@
 #include "engine/render/font.hpp"
 #include "engine/render/gl.hpp"
 #include "engine/render/particle_system.hpp"
+#include "engine/render/quality.hpp"
 #include "engine/render/renderer.hpp"
 #include "velmora/race/race_manager.hpp"
 
@@ -122,8 +126,19 @@ struct Options {
     bool hud = true;
     std::string quality;  // "", low, medium, high
     bool adaptive = false;
+    float scale = 0;  // > 0: this render scale, fixed
     std::string screenshot;
 };
+
+/// CPU time this process has used, all threads (the software GPU's too), ms.
+/// On a shared machine it shows the frame's cost better than the wall clock:
+/// time the core spent on other processes does not count.
+double ProcessCpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+    return ms(u.ru_utime) + ms(u.ru_stime);
+}
 
 long PeakMemoryKb() {
     std::ifstream status("/proc/self/status");
@@ -131,6 +146,35 @@ long PeakMemoryKb() {
     while (std::getline(status, line))
         if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
     return 0;
+}
+
+/// Resident memory now by kind, MB: the heap, other anonymous memory, the
+/// software GPU's compiler library and everything else mapped from files.
+nlohmann::json ResidentMemory() {
+    std::ifstream smaps("/proc/self/smaps");
+    std::string line, name;
+    double heap = 0, anon = 0, llvm = 0, files = 0;
+    while (std::getline(smaps, line)) {
+        std::istringstream in(line);
+        std::string first;
+        in >> first;
+        if (first.find('-') != std::string::npos && first.back() != ':') {
+            std::string perms, offset, dev, inode;
+            in >> perms >> offset >> dev >> inode;
+            name.clear();
+            std::getline(in, name);
+            name.erase(0, name.find_first_not_of(' '));
+        } else if (first == "Rss:") {
+            double kb = 0;
+            in >> kb;
+            const double mb = kb / 1024.0;
+            if (name == "[heap]") heap += mb;
+            else if (name.empty() || name[0] == '[') anon += mb;
+            else if (name.find("libLLVM") != std::string::npos) llvm += mb;
+            else files += mb;
+        }
+    }
+    return {{"heap", heap}, {"anonymous", anon}, {"llvm_library", llvm}, {"other_files", files}};
 }
 
 double Percentile(std::vector<double> v, double p) {
@@ -154,12 +198,13 @@ bool ParseArgs(int argc, char** argv, Options& o) {
         else if (a == "--no-hud") o.hud = false;
         else if (a == "--quality" && (v = next())) o.quality = v;
         else if (a == "--adaptive") o.adaptive = true;
+        else if (a == "--scale" && (v = next())) o.scale = static_cast<float>(std::atof(v));
         else if (a == "--screenshot" && (v = next())) o.screenshot = v;
         else {
             std::fprintf(stderr,
                          "render_race_bench: cannot use '%s'\nusage: render_race_bench [--track 1-9] [--seconds S] "
                          "[--warmup S] [--size WxH] [--breakdown] [--no-hud] [--quality low|medium|high] "
-                         "[--adaptive] [--screenshot FILE]\n",
+                         "[--adaptive] [--scale S] [--screenshot FILE]\n",
                          a.c_str());
             return false;
         }
@@ -187,29 +232,47 @@ int main(int argc, char** argv) {
     renderer.profiling.skyGroup = kSky;
     auto& hud = world.GetSubsystem<StandInHud>();
     hud.enabled = o.hud;
-    // QUALITY-HOOK
+    if (!o.quality.empty()) {
+        const auto level = render::ParseQualityLevel(o.quality);
+        if (!level) {
+            std::fprintf(stderr, "render_race_bench: --quality wants low, medium or high, not '%s'\n", o.quality.c_str());
+            return 2;
+        }
+        render::Quality::Apply(world, *level);
+    }
+    if (o.adaptive) render::Quality::SetAdaptiveScale(world, true);
+    if (o.scale > 0) {
+        render::QualitySettings q = renderer.quality();
+        q.adaptiveScale = false;
+        q.renderScale = o.scale;
+        render::Quality::Apply(world, q);
+    }
 
+    nlohmann::json peakAt;  // the peak memory at moments of the run, MB
+    peakAt["scene_built"] = static_cast<double>(PeakMemoryKb()) / 1024.0;
     bool engaged = false, started = false;
     Clock::time_point startTime, lastSwap;
     bool measuring = false, afterBreakdown = false, done = false;
     std::vector<double> frameMs, drawCalls, triangles, overdraw, scales;
     std::vector<std::vector<double>> groupOverdraw(kGroupCount);
     std::vector<double> groupDrawCalls(kGroupCount), groupTriangles(kGroupCount);
-    int statFrames = 0, frameIndex = 0;
+    int statFrames = 0, frameIndex = 0, cpuFrames = 0;
+    double cpuStart = 0, cpuMs = 0, breakdownCpuMs = 0;
     nlohmann::json breakdown;
 
     auto breakdownNow = [&](World& w) {
         // The frame as it stands, drawn again whole and without each group in
-        // turn; the GPU is waited for around every draw.
+        // turn; the GPU is waited for around every draw, and the CPU time of
+        // the process (the software GPU's threads included) is what counts.
         auto timeDraw = [&](uint32_t skip) {
             std::vector<double> ms;
             for (int i = 0; i < 7; ++i) {
                 renderer.profiling.skipGroups = skip;
                 render::gl::Finish();
-                const auto t0 = Clock::now();
+                const double t0 = ProcessCpuMs();
                 renderer.RenderNow(w);
                 render::gl::Finish();
-                ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+                ms.push_back(ProcessCpuMs() - t0);
             }
             renderer.profiling.skipGroups = 0;
             return Percentile(ms, 0.5);
@@ -222,10 +285,10 @@ int main(int argc, char** argv) {
         std::vector<double> ui;
         for (int i = 0; i < 7; ++i) {
             render::gl::Finish();
-            const auto t0 = Clock::now();
+            const double t0 = ProcessCpuMs();
             hud.Render(w);
             render::gl::Finish();
-            ui.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+            ui.push_back(ProcessCpuMs() - t0);
         }
         groups["ui"] = Percentile(ui, 0.5);
         breakdown.push_back({{"whole_3d_ms", whole}, {"empty_3d_ms", nothing}, {"groups_ms", groups}});
@@ -234,7 +297,7 @@ int main(int argc, char** argv) {
     platform::RunOptions run;
     run.width = o.width;
     run.height = o.height;
-    run.screenshotPath = o.screenshot;
+    run.maxFrameRate = -1;  // as fast as it draws
     platform::Hooks hooks;
     hooks.beforeFrame = [&](World& w) {
         if (!engaged) engaged = content::EngageAutopilot(w);
@@ -247,13 +310,17 @@ int main(int argc, char** argv) {
         if (!started) {
             GameObject* m = w.Find("_RaceManager");
             auto* manager = m ? m->GetComponent<Velmora::Race_Manager>() : nullptr;
+            if (!peakAt.contains("first_frame")) peakAt["first_frame"] = static_cast<double>(PeakMemoryKb()) / 1024.0;
             if (manager && manager->IsRaceStarted) {
                 started = true;
                 startTime = now;
+                peakAt["race_started"] = static_cast<double>(PeakMemoryKb()) / 1024.0;
             }
         } else if (!measuring && std::chrono::duration<double>(now - startTime).count() >= o.warmup) {
             measuring = true;
             startTime = now;
+            peakAt["measuring"] = static_cast<double>(PeakMemoryKb()) / 1024.0;
+            cpuStart = ProcessCpuMs();
         } else if (measuring) {
             const double ms = std::chrono::duration<double, std::milli>(now - lastSwap).count();
             if (renderer.profiling.countShadedPixels) {
@@ -267,7 +334,7 @@ int main(int argc, char** argv) {
             afterBreakdown = false;
             drawCalls.push_back(s.drawCalls);
             triangles.push_back(s.triangles);
-            scales.push_back(1.0);
+            scales.push_back(renderer.renderScale());
             for (int g = 0; g < kGroupCount; ++g) {
                 groupDrawCalls[g] += s.groups[g].drawCalls;
                 groupTriangles[g] += s.groups[g].triangles;
@@ -276,19 +343,29 @@ int main(int argc, char** argv) {
             ++frameIndex;
             const double elapsed = std::chrono::duration<double>(now - startTime).count();
             if (o.breakdown && breakdown.size() < 3 && elapsed >= o.seconds * (static_cast<double>(breakdown.size()) + 0.5) / 3.0) {
+                const double before = ProcessCpuMs();
                 breakdownNow(w);
+                breakdownCpuMs += ProcessCpuMs() - before;
                 lastSwap = Clock::now();
                 afterBreakdown = true;  // the next frame's time would hold the breakdown's
                 return;
             }
             if (elapsed >= o.seconds && !done) {
+                cpuMs = ProcessCpuMs() - cpuStart - breakdownCpuMs;
+                cpuFrames = statFrames;
+                // The screenshot is read from the next frame before it is presented; quit after it.
                 done = true;
+                if (!o.screenshot.empty()) platform::SaveScreenshot(o.screenshot);
+                else Application::Quit(0);
+            } else if (done) {
                 Application::Quit(0);
             }
         }
         lastSwap = Clock::now();
     };
+    nlohmann::json residentAtEnd;
     const int code = platform::Run(world, run, hooks);
+    residentAtEnd = ResidentMemory();
     if (code == platform::kExitNoDisplay) {
         std::fprintf(stderr, "render_race_bench: no display (run under xvfb-run)\n");
         return 4;
@@ -308,6 +385,10 @@ int main(int argc, char** argv) {
     out["frame_ms_p50"] = p50;
     out["frame_ms_p95"] = Percentile(frameMs, 0.95);
     out["frame_ms_max"] = Percentile(frameMs, 1.0);
+    // CPU time per frame over the whole stretch (frames that counted pixels
+    // included), and the frame rate an otherwise idle core would give.
+    out["cpu_ms_per_frame"] = cpuFrames ? cpuMs / cpuFrames : 0.0;
+    out["fps_cpu"] = cpuMs > 0 ? 1000.0 * cpuFrames / cpuMs : 0.0;
     out["draw_calls"] = Percentile(drawCalls, 0.5);
     out["triangles"] = Percentile(triangles, 0.5);
     out["overdraw"] = Percentile(overdraw, 0.5);
@@ -320,6 +401,8 @@ int main(int argc, char** argv) {
     out["groups"] = groups;
     out["ui_draw_calls"] = render::Batch2D::Get().drawCalls();
     out["peak_memory_mb"] = static_cast<double>(PeakMemoryKb()) / 1024.0;
+    out["resident_at_end_mb"] = residentAtEnd;
+    out["peak_memory_at_mb"] = peakAt;
     out["quality"] = o.quality.empty() ? "default" : o.quality;
     if (!breakdown.empty()) out["breakdown"] = breakdown;
     std::printf("%s\n", out.dump().c_str());

@@ -55,13 +55,13 @@ void FrameTarget::Bind() const {
     gl::BindFramebuffer(GL_FRAMEBUFFER, fbo_);
 }
 
-void FrameTarget::BlitToWindow(int windowWidth, int windowHeight) const {
+void FrameTarget::BlitTo(uint32_t drawFramebuffer, int width, int height) const {
     if (!gl::Available() || !fbo_) return;
     gl::BindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-    gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    gl::BlitFramebuffer(0, 0, width_, height_, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
-                        width_ == windowWidth && height_ == windowHeight ? GL_NEAREST : GL_LINEAR);
-    gl::BindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFramebuffer);
+    gl::BlitFramebuffer(0, 0, width_, height_, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                        width_ == width && height_ == height ? GL_NEAREST : GL_LINEAR);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer);
 }
 
 bool FrameTarget::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const {
@@ -72,6 +72,11 @@ bool FrameTarget::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height
     gl::BindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
     gl::ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    FlipAndMakeOpaque(rgba, width, height);
+    return true;
+}
+
+void FrameTarget::FlipAndMakeOpaque(std::vector<uint8_t>& rgba, int width, int height) {
     // GL rows run bottom-up; images run top-down.
     const size_t row = static_cast<size_t>(width) * 4;
     std::vector<uint8_t> tmp(row);
@@ -83,7 +88,6 @@ bool FrameTarget::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height
         std::memcpy(b, tmp.data(), row);
     }
     for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // a screenshot is opaque
-    return true;
 }
 
 }  // namespace engine::render

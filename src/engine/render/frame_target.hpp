@@ -15,10 +15,15 @@ public:
     bool Resize(int width, int height);
     void Bind() const;
     /// Copies the frame to the window's framebuffer (0).
-    void BlitToWindow(int windowWidth, int windowHeight) const;
+    void BlitToWindow(int windowWidth, int windowHeight) const { BlitTo(0, windowWidth, windowHeight); }
+    /// Stretches the frame over framebuffer `drawFramebuffer` (0: the window)
+    /// of the given size, filtered when the sizes differ, and leaves that one bound.
+    void BlitTo(uint32_t drawFramebuffer, int width, int height) const;
     /// RGBA8 pixels, top row first; false when there is no frame.
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
     void Release();
+    /// Turns rows read from GL (bottom-up) into image order (top-down) and sets every alpha to 255.
+    static void FlipAndMakeOpaque(std::vector<uint8_t>& rgba, int width, int height);
     int width() const { return width_; }
     int height() const { return height_; }
 

@@ -10,10 +10,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "engine/core/math.hpp"
 #include "engine/core/world.hpp"
+#include "engine/render/quality.hpp"
 #include "engine/render/renderable.hpp"
 
 namespace engine {
@@ -35,6 +37,13 @@ struct RenderSettings {
     /// Light every lit surface gets regardless of the sun.
     Vec3 ambientLight{0.38f, 0.40f, 0.45f};
 };
+
+/// The rows of the sky's screen grid (`columns` x `rows` cells on the far
+/// plane, row 0 at the bottom) that look higher than `groundUp` (the sine of
+/// the view's height, negative below the horizon) at any corner, as (first
+/// row, count) runs; the other rows show the flat ground colour.
+std::vector<std::pair<int, int>> SkyRowsToDraw(const Mat4& invViewProj, const Vec3& cameraPosition, int columns,
+                                               int rows, float groundUp);
 
 class Renderer : public Subsystem {
 public:
@@ -59,6 +68,16 @@ public:
 
     /// The light used for shading: the first enabled Light on an active object.
     Light* mainLight() const;
+
+    /// What the renderer may spend (render::Quality::Apply sets it with its
+    /// engine-wide parts; this sets the renderer's alone).
+    const render::QualitySettings& quality() const { return quality_; }
+    void SetQuality(const render::QualitySettings& settings);
+    /// The scale the 3D pass is drawn at now (1: the screen's size).
+    float renderScale() const { return scaleController_.scale(); }
+    /// The platform's loop reports each frame's time (without pacing); the
+    /// adaptive render scale follows it.
+    void ReportFrameTime(float milliseconds);
 
     /// Up to this many groups of draw items are counted apart (see Profiling).
     static constexpr int kStatGroups = 12;
@@ -99,7 +118,7 @@ public:
 
 private:
     struct Gpu;
-    void DrawCamera(const Camera& camera);
+    void DrawCamera(const Camera& camera, int targetWidth, int targetHeight);
     void DrawItemNow(const DrawItem& item, const Camera& camera);
     void DrawSky(const Camera& camera);
     /// Binds the program for a feature set (compiling it on first use) and
@@ -112,6 +131,8 @@ private:
     void CollectShadedPixels();
 
     World& world_;
+    render::QualitySettings quality_;
+    render::RenderScaleController scaleController_;
     int renderedFrame_ = -1;
     Stats stats_;
     Gpu* gpu_ = nullptr;
