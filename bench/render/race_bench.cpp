@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -43,6 +44,7 @@
 #include "engine/render/particle_system.hpp"
 #include "engine/render/quality.hpp"
 #include "engine/render/renderer.hpp"
+#include "game/progress/game_options.hpp"
 #include "velmora/race/race_manager.hpp"
 
 using namespace engine;
@@ -220,8 +222,19 @@ int main(int argc, char** argv) {
     setenv("KORVANTA_VSYNC", "0", 0);
     Log::SetQuiet(true);
     Random::InitState(1);
-    const std::string prefsDir = "/tmp/korvanta-render-bench-prefs";
-    Prefs::Open(prefsDir);
+    // A save of its own, new each run: without --quality the game measures the
+    // machine in the countdown and picks the preset, as on a first launch.
+    char prefsTemplate[] = "/tmp/korvanta-render-bench-XXXXXX";
+    const char* prefsDir = mkdtemp(prefsTemplate);
+    Prefs::Open(prefsDir ? prefsDir : "/tmp");
+    if (!o.quality.empty()) {
+        const auto level = render::ParseQualityLevel(o.quality);
+        if (!level) {
+            std::fprintf(stderr, "render_race_bench: --quality wants low, medium or high, not '%s'\n", o.quality.c_str());
+            return 2;
+        }
+        game::GameOptions::SetGraphicsQuality(static_cast<int>(*level));
+    }
 
     World world;
     world.GetSubsystem<GuiSystem>();
@@ -232,16 +245,8 @@ int main(int argc, char** argv) {
     renderer.profiling.skyGroup = kSky;
     auto& hud = world.GetSubsystem<StandInHud>();
     hud.enabled = o.hud;
-    if (!o.quality.empty()) {
-        const auto level = render::ParseQualityLevel(o.quality);
-        if (!level) {
-            std::fprintf(stderr, "render_race_bench: --quality wants low, medium or high, not '%s'\n", o.quality.c_str());
-            return 2;
-        }
-        render::Quality::Apply(world, *level);
-    }
     if (o.adaptive) render::Quality::SetAdaptiveScale(world, true);
-    if (o.scale > 0) {
+    if (o.scale > 0) {  // for this run only: the preset stays stored
         render::QualitySettings q = renderer.quality();
         q.adaptiveScale = false;
         q.renderScale = o.scale;
@@ -403,7 +408,13 @@ int main(int argc, char** argv) {
     out["peak_memory_mb"] = static_cast<double>(PeakMemoryKb()) / 1024.0;
     out["resident_at_end_mb"] = residentAtEnd;
     out["peak_memory_at_mb"] = peakAt;
-    out["quality"] = o.quality.empty() ? "default" : o.quality;
+    const int chosen = game::GameOptions::GraphicsQuality();
+    out["quality"] = chosen == game::GameOptions::kQualityAuto ? "auto" : render::QualityLevelName(static_cast<render::QualityLevel>(chosen));
+    out["quality_measured"] = o.quality.empty();
+    if (prefsDir) {
+        std::error_code ec;
+        std::filesystem::remove_all(prefsDir, ec);
+    }
     if (!breakdown.empty()) out["breakdown"] = breakdown;
     std::printf("%s\n", out.dump().c_str());
     return 0;

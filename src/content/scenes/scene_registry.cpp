@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/scenes/graphics_quality.hpp"
 #include "content/scenes/stand_in_driving.hpp"
 #include "content/scenes/start_screen.hpp"
 #include "content/scenes/track_scene.hpp"
@@ -43,6 +44,7 @@ void RegisterGameScenes(engine::World& world) {
 void StartGame(engine::World& world, int scene) {
     // The whole game runs at one and a half times real time.
     world.time.timeScale = 1.5f;
+    UseGraphicsQualityOption(world);
     world.LoadSceneNow(scene >= 0 ? scene : kConsentScene);
 }
 

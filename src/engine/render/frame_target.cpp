@@ -14,30 +14,46 @@ void FrameTarget::Release() {
         GLuint fbo = fbo_, rbs[2] = {color_, depth_};
         gl::DeleteFramebuffers(1, &fbo);
         gl::DeleteRenderbuffers(2, rbs);
+        if (texture_) {
+            GLuint t = texture_;
+            gl::DeleteTextures(1, &t);
+        }
     }
-    fbo_ = color_ = depth_ = 0;
+    fbo_ = color_ = depth_ = texture_ = 0;
     width_ = height_ = 0;
 }
 
-bool FrameTarget::Resize(int width, int height) {
+bool FrameTarget::Resize(int width, int height, bool colorTexture) {
     if (!gl::Available() || width <= 0 || height <= 0) return false;
-    if (generation_ != gl::ContextGeneration()) fbo_ = color_ = depth_ = 0, width_ = height_ = 0;
-    if (fbo_ && width == width_ && height == height_) return true;
+    if (generation_ != gl::ContextGeneration()) fbo_ = color_ = depth_ = texture_ = 0, width_ = height_ = 0;
+    if (fbo_ && width == width_ && height == height_ && (texture_ != 0) == colorTexture) return true;
     Release();
-    GLuint fbo = 0, rbs[2] = {0, 0};
+    GLuint fbo = 0, rbs[2] = {0, 0}, texture = 0;
     gl::GenFramebuffers(1, &fbo);
     gl::GenRenderbuffers(2, rbs);
-    gl::BindRenderbuffer(GL_RENDERBUFFER, rbs[0]);
-    gl::RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    if (colorTexture) {
+        gl::GenTextures(1, &texture);
+        gl::BindTexture(GL_TEXTURE_2D, texture);
+        gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    } else {
+        gl::BindRenderbuffer(GL_RENDERBUFFER, rbs[0]);
+        gl::RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    }
     gl::BindRenderbuffer(GL_RENDERBUFFER, rbs[1]);
     gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
     gl::BindFramebuffer(GL_FRAMEBUFFER, fbo);
-    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rbs[0]);
+    if (colorTexture) gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    else gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rbs[0]);
     gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, rbs[1]);
     const GLenum status = gl::CheckFramebufferStatus(GL_FRAMEBUFFER);
     fbo_ = fbo;
     color_ = rbs[0];
     depth_ = rbs[1];
+    texture_ = texture;
     generation_ = gl::ContextGeneration();
     width_ = width;
     height_ = height;

@@ -11,8 +11,11 @@ namespace engine::render {
 class FrameTarget {
 public:
     ~FrameTarget();
-    /// (Re)creates the colour and depth storage when the size changed.
-    bool Resize(int width, int height);
+    /// (Re)creates the colour and depth storage when the size changed. With
+    /// `colorTexture` the colour is a texture (colorTexture()) that can be drawn from.
+    bool Resize(int width, int height, bool colorTexture = false);
+    /// The colour texture's GL name (0 unless made with one).
+    uint32_t colorTexture() const { return texture_; }
     void Bind() const;
     /// Copies the frame to the window's framebuffer (0).
     void BlitToWindow(int windowWidth, int windowHeight) const { BlitTo(0, windowWidth, windowHeight); }
@@ -28,7 +31,7 @@ public:
     int height() const { return height_; }
 
 private:
-    uint32_t fbo_ = 0, color_ = 0, depth_ = 0, generation_ = 0;
+    uint32_t fbo_ = 0, color_ = 0, depth_ = 0, texture_ = 0, generation_ = 0;
     int width_ = 0, height_ = 0;
 };
 

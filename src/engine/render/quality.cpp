@@ -50,10 +50,13 @@ QualitySettings PresetFor(QualityLevel level) {
             s.particleDensity = 0.75f;
             break;
         case QualityLevel::Low:
+            // Per vertex, the 3D pass at half the size each way, each of its
+            // pixels a 2 x 2 square on the screen; the UI stays sharp.
             s.perPixelLighting = false;
             s.trilinearFiltering = false;
-            s.renderScale = 0.8f;
-            s.adaptiveScale = true;
+            s.renderScale = 0.5f;
+            s.smoothUpscale = false;
+            s.adaptiveScale = false;
             s.minRenderScale = 0.5f;
             s.particleDensity = 0.5f;
             break;

@@ -31,6 +31,10 @@ struct QualitySettings {
     bool trilinearFiltering = true;
     /// Largest render scale of the 3D pass, 0.5..1 of the screen's size per axis.
     float renderScale = 1.0f;
+    /// Stretch the smaller 3D image filtered (true) or repeat its pixels (false:
+    /// blocky edges, but cheap; keep renderScale at 0.5 then, so every pixel
+    /// becomes a 2 x 2 square).
+    bool smoothUpscale = true;
     /// Let the scale follow the frame time, between minRenderScale and renderScale.
     bool adaptiveScale = false;
     float minRenderScale = 0.6f;

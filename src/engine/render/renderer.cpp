@@ -202,6 +202,25 @@ void main() {
 }
 )";
 
+// Stretches the smaller 3D image over the frame: one triangle across the
+// screen, a filtered texel per pixel.
+const char* kUpscaleVertex = R"(
+out vec2 v_uv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    v_uv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+const char* kUpscaleFragment = R"(
+in vec2 v_uv;
+uniform sampler2D u_image;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(u_image, v_uv);
+}
+)";
+
 struct MeshUniforms {
     GLint model, viewProj, normalMatrix, texST, texture, color, lightDir, lightColor, ambient, emission, cutoff,
         cameraPos, fogColor, fog;
@@ -234,8 +253,11 @@ struct Renderer::Gpu {
     // Occlusion queries of this frame (counting shaded pixels) and their groups.
     std::vector<GLuint> queryPool;
     std::vector<std::pair<GLuint, int>> pending;
-    // The smaller image the 3D pass is drawn into below render scale 1.
+    // The smaller image the 3D pass is drawn into below render scale 1, and
+    // the program that stretches it over the frame.
     render::FrameTarget scaled;
+    GLuint upscaleProgram = 0;
+    GLint upscaleImage = -1;
 };
 
 Renderer::Renderer(World& world) : world_(world) {}
@@ -243,6 +265,7 @@ Renderer::Renderer(World& world) : world_(world) {}
 Renderer::~Renderer() {
     if (gpu_ && gl::Available() && gpu_->generation == gl::ContextGeneration()) {
         for (auto& [flags, v] : gpu_->variants) gl::DeleteProgram(v.program);
+        if (gpu_->upscaleProgram) gl::DeleteProgram(gpu_->upscaleProgram);
         if (!gpu_->queryPool.empty())
             gl::DeleteQueries(static_cast<GLsizei>(gpu_->queryPool.size()), gpu_->queryPool.data());
         gl::DeleteProgram(gpu_->skyProgram);
@@ -411,7 +434,11 @@ void Renderer::RenderNow(World& world) {
         gl::GetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &frame);
         tw = std::max(1, static_cast<int>(std::lround(sw * scale)));
         th = std::max(1, static_cast<int>(std::lround(sh * scale)));
-        if (!gpu_->scaled.Resize(tw, th)) {
+        if (!gpu_->upscaleProgram) {
+            gpu_->upscaleProgram = gl::BuildProgram("upscale", kUpscaleVertex, kUpscaleFragment);
+            gpu_->upscaleImage = gpu_->upscaleProgram ? gl::GetUniformLocation(gpu_->upscaleProgram, "u_image") : -1;
+        }
+        if (!gpu_->upscaleProgram || !gpu_->scaled.Resize(tw, th, true)) {
             tw = sw, th = sh;
         } else {
             gpu_->scaled.Bind();
@@ -430,8 +457,28 @@ void Renderer::RenderNow(World& world) {
     CollectShadedPixels();
     gl::BindVertexArray(0);
     gl::Disable(GL_SCISSOR_TEST);
-    if (intoScaled) gpu_->scaled.BlitTo(static_cast<GLuint>(frame), sw, sh);
     gl::Viewport(0, 0, sw, sh);
+    if (intoScaled) {
+        gl::BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(frame));
+        gl::Disable(GL_DEPTH_TEST);
+        gl::Disable(GL_BLEND);
+        gl::Disable(GL_CULL_FACE);
+        gl::DepthMask(GL_FALSE);
+        gl::UseProgram(gpu_->upscaleProgram);
+        gl::Uniform1i(gpu_->upscaleImage, 0);
+        gl::ActiveTexture(GL_TEXTURE0);
+        gl::BindTexture(GL_TEXTURE_2D, gpu_->scaled.colorTexture());
+        // Filtered, or each small pixel repeated (less than half the cost on a software GPU).
+        const GLint filter = quality_.smoothUpscale ? GL_LINEAR : GL_NEAREST;
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        gl::BindVertexArray(gpu_->skyVao);
+        gl::DrawArrays(GL_TRIANGLES, 0, 3);
+        gl::BindVertexArray(0);
+        gl::DepthMask(GL_TRUE);
+        gpu_->current = 0;
+        ++stats_.drawCalls;
+    }
 }
 
 void Renderer::SetQuality(const render::QualitySettings& settings) {
@@ -439,7 +486,10 @@ void Renderer::SetQuality(const render::QualitySettings& settings) {
     scaleController_.Reset(std::clamp(settings.renderScale, 0.5f, 1.0f));
 }
 
-void Renderer::ReportFrameTime(float milliseconds) { scaleController_.Update(milliseconds, quality_); }
+void Renderer::ReportFrameTime(float milliseconds) {
+    lastFrameMs_ = milliseconds;
+    scaleController_.Update(milliseconds, quality_);
+}
 
 // --- measuring ---
 

@@ -78,6 +78,8 @@ public:
     /// The platform's loop reports each frame's time (without pacing); the
     /// adaptive render scale follows it.
     void ReportFrameTime(float milliseconds);
+    /// The last frame time reported, ms; 0 until one is (never headless).
+    float lastFrameMs() const { return lastFrameMs_; }
 
     /// Up to this many groups of draw items are counted apart (see Profiling).
     static constexpr int kStatGroups = 12;
@@ -133,6 +135,7 @@ private:
     World& world_;
     render::QualitySettings quality_;
     render::RenderScaleController scaleController_;
+    float lastFrameMs_ = 0;
     int renderedFrame_ = -1;
     Stats stats_;
     Gpu* gpu_ = nullptr;
