@@ -114,7 +114,9 @@ void main() {
     if (!gl_FrontFacing) c.rgb = v_mulBack;
 #endif
 #ifdef TEXTURED
-    c *= texture(u_texture, v_uv);
+    // Half a level sharper: the presets that shade per vertex read the nearest
+    // mip level only, which alone would look blurrier than blending two.
+    c *= texture(u_texture, v_uv, -0.5);
 #endif
 #ifdef CUTOFF
     if (c.a < u_cutoff) discard;
@@ -227,6 +229,19 @@ struct MeshUniforms {
 };
 
 enum VariantFlag { kLit = 1, kTextured = 2, kFog = 4, kCutoff = 8, kVertexAlpha = 16, kPerVertex = 32, kTwoSided = 64 };
+
+/// Triangles wider than this on average (metres) are shaded per pixel at every quality.
+constexpr float kCoarseTriangleMetres = 60.0f;
+
+bool HasCoarseTriangles(const render::Mesh& mesh) {
+    size_t indices = 0;
+    for (int i = 0; i < mesh.subMeshCount(); ++i) indices += mesh.GetTriangles(i).size();
+    const size_t triangles = indices / 3;
+    if (triangles == 0) return false;
+    const Vec3 size = mesh.bounds().size();
+    const float area = std::max({size.x * size.z, size.x * size.y, size.y * size.z});
+    return area / static_cast<float>(triangles) > kCoarseTriangleMetres * kCoarseTriangleMetres;
+}
 
 float SortKey(const Camera& camera, TransparencySortMode mode, const Vec3& point) {
     const Vec3 camPos = camera.transform().position();
@@ -649,7 +664,10 @@ void Renderer::DrawItemNow(const DrawItem& item, const Camera& camera) {
     const render::Material& m = *item.material;
     const bool lit = m.shader == render::ShaderKind::Lit || m.shader == render::ShaderKind::Transparent;
     const float cutoff = m.GetFloat("_Cutoff", 0.0f);
-    const bool perVertex = !quality_.perPixelLighting;
+    // Per vertex unless the quality asks for per pixel, or the mesh's triangles
+    // are so large (a sea of two triangles) that fog worked out at their
+    // far-away corners would cover them whole.
+    const bool perVertex = !quality_.perPixelLighting && !HasCoarseTriangles(*item.mesh);
     const int flags = (lit ? kLit : 0) | (m.mainTexture ? kTextured : 0) | (settings.fog ? kFog : 0) |
                       (cutoff > 0 ? kCutoff : 0) | (m.shader == render::ShaderKind::VertexColorAlpha ? kVertexAlpha : 0) |
                       (perVertex ? kPerVertex : 0) | (perVertex && lit && m.cull == render::CullMode::Off ? kTwoSided : 0);
