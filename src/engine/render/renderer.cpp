@@ -31,6 +31,19 @@ namespace {
 // triangles a few metres across make it look the same as per-pixel shading;
 // TWO_SIDED carries the back face's light too, for materials drawn from both
 // sides.
+// Material, light and fog values; both stages declare them (the stage that
+// shades reads them, the other leaves them out).
+const char* kShadingUniforms = R"(
+uniform vec4 u_color;
+uniform vec3 u_lightDir;
+uniform vec3 u_lightColor;
+uniform vec3 u_ambient;
+uniform vec3 u_emission;
+uniform vec3 u_cameraPos;
+uniform vec3 u_fogColor;
+uniform vec2 u_fog;  // start, end
+)";
+
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -42,14 +55,6 @@ uniform mat3 u_normalMatrix;
 uniform vec4 u_texST;
 out vec2 v_uv;
 #ifdef PER_VERTEX
-uniform vec4 u_color;
-uniform vec3 u_lightDir;
-uniform vec3 u_lightColor;
-uniform vec3 u_ambient;
-uniform vec3 u_emission;
-uniform vec3 u_cameraPos;
-uniform vec3 u_fogColor;
-uniform vec2 u_fog;  // start, end
 out vec4 v_mul;  // rgb: colour x light x fog; a: alpha
 out vec3 v_add;  // emission and fog colour
 #ifdef TWO_SIDED
@@ -127,14 +132,6 @@ void main() {
 in vec3 v_worldPos;
 in vec3 v_normal;
 in vec4 v_color;
-uniform vec4 u_color;
-uniform vec3 u_lightDir;
-uniform vec3 u_lightColor;
-uniform vec3 u_ambient;
-uniform vec3 u_emission;
-uniform vec3 u_cameraPos;
-uniform vec3 u_fogColor;
-uniform vec2 u_fog;  // start, end
 void main() {
 #ifdef VERTEX_ALPHA
     vec4 albedo = u_color * v_color;
@@ -319,6 +316,7 @@ const void* Renderer::UseVariant(int flags, const Camera& camera) {
         if (flags & kPerVertex) defines += "#define PER_VERTEX 1\n";
         if (flags & kTwoSided) defines += "#define TWO_SIDED 1\n";
         Gpu::Variant v;
+        defines += kShadingUniforms;
         v.program = gl::BuildProgram("mesh", (defines + kMeshVertex).c_str(), (defines + kMeshFragment).c_str());
         auto loc = [&](const char* name) { return v.program ? gl::GetUniformLocation(v.program, name) : -1; };
         v.u = MeshUniforms{loc("u_model"),    loc("u_viewProj"), loc("u_normalMatrix"), loc("u_texST"),
