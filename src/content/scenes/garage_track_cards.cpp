@@ -157,7 +157,7 @@ TrackSelectParts BuildTrackSelect(engine::World& world, GameObject& canvas, cons
         ->outline = true;
 
     // --- the carousel: a clipped window one page wide over the row of cards ---
-    GameObject* carousel = Node(world, "Carousel", *panel, {0.5f, 0.5f}, {kPageWidth, kPageHeight}, {0, 26});
+    GameObject* carousel = Node(world, "Carousel", *panel, {0.5f, 0.5f}, {kPageWidth, kPageHeight}, {0, 40});
     AddColour(*carousel, {0, 0, 0, 0})->raycastTarget = true;  // drags anywhere on it
     carousel->AddComponent<ui::RectMask2D>();
     auto* snap = carousel->AddComponent<game::ScrollSnapRect>();
@@ -177,7 +177,7 @@ TrackSelectParts BuildTrackSelect(engine::World& world, GameObject& canvas, cons
 
     // --- arrows and dots ---
     auto arrow = [&](const char* name, const char* sprite, float x) {
-        GameObject* b = Node(world, name, *panel, {0.5f, 0.5f}, {100, 100}, {x, 26});
+        GameObject* b = Node(world, name, *panel, {0.5f, 0.5f}, {100, 100}, {x, 40});
         auto* image = AddImage(*b, sprite);
         image->raycastTarget = true;
         b->AddComponent<ui::Button>()->targetGraphic = image;
@@ -190,7 +190,7 @@ TrackSelectParts BuildTrackSelect(engine::World& world, GameObject& canvas, cons
     snap->prevButton = parts.prevButton;
     snap->nextButton = parts.nextButton;
 
-    GameObject* dots = Node(world, "PageDots", *panel, {0.5f, 0.5f}, {kTracks * 30.0f, 20}, {0, 26 - kPageHeight * 0.5f - 24});
+    GameObject* dots = Node(world, "PageDots", *panel, {0.5f, 0.5f}, {kTracks * 30.0f, 20}, {0, 40 - kPageHeight * 0.5f - 22});
     for (int i = 0; i < kTracks; ++i) {
         GameObject* dot = Node(world, "Dot" + std::to_string(i + 1), *dots, {0.0f, 0.5f}, {18, 18}, {i * 30.0f + 6, 0});
         AddImage(*dot, "ui_button_round", {1, 1, 1, 0.9f});
@@ -204,17 +204,17 @@ TrackSelectParts BuildTrackSelect(engine::World& world, GameObject& canvas, cons
     choose->kliks = click;
     snap->selectTrackScript = choose;
     game::ChooseTrack* c = choose;
-    parts.raceButton = MakeButton(world, "RaceButton", *panel, {0.5f, 0.0f}, {360, 104}, {0, kEdge + 8},
+    parts.raceButton = MakeButton(world, "RaceButton", *panel, {0.5f, 0.0f}, {360, 104}, {0, kEdge - 6},
                                   {"RACE", "ui_score_flag", ButtonStyle::Primary, false, 54}, [c] { c->race(); });
     choose->pogaRace = parts.raceButton;
-    GameObject* cups = Node(world, "BestCup", *panel, {0.5f, 0.0f}, {120, 110}, {260, kEdge + 4});
-    Label(world, "Caption", *cups, {0.5f, 0.0f}, {120, 24}, {0, 0}, "BEST", 18, colour::kMuted, TextAnchor::MiddleCenter,
-          ButtonFont());
+    GameObject* cups = Node(world, "BestCup", *panel, {0.5f, 0.0f}, {120, 110}, {260, kEdge + 6});
     const char* kCups[3] = {"ui_cup_gold", "ui_cup_silver", "ui_cup_bronze"};
     GameObject* cupObjects[3];
     for (int i = 0; i < 3; ++i) {
         cupObjects[i] = &Icon(world, std::string("Cup") + std::to_string(i + 1), *cups, {0.5f, 1.0f}, {86, 86}, {0, 0},
                              kCups[i])->gameObject();
+        Label(world, "Caption", *cupObjects[i], {0.5f, 0.0f}, {120, 24}, {0, -22}, "BEST", 18, colour::kMuted,
+              TextAnchor::MiddleCenter, ButtonFont());
         cupObjects[i]->SetActive(false);
     }
     choose->goldCup = cupObjects[0];

@@ -135,10 +135,10 @@ void BuildStage(engine::World& world) {
     GameObject* flames = world.CreateGameObject("Flames", &car->transform());
     flames->transform().SetLocalPosition({0.35f, 0.32f, -2.2f});
     auto* fire = flames->AddComponent<engine::ParticleSystem>();
-    fire->emissionRate = 70;
+    fire->emissionRate = 90;
     fire->maxParticles = 60;
     fire->startLifetime = 0.22f;
-    fire->startSize = 0.28f;
+    fire->startSize = 0.45f;
     fire->endSizeScale = 0.3f;
     fire->startSpeed = 3.5f;
     fire->direction = {0, 0.1f, -1};

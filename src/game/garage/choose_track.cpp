@@ -1,7 +1,5 @@
 #include "game/garage/choose_track.hpp"
 
-#include <numeric>
-
 #include "engine/core/world.hpp"
 #include "game/audio/sound_script.hpp"
 #include "game/menus/scene_objects.hpp"
@@ -14,7 +12,7 @@ constexpr int kLoadingScene = 12;
 }
 
 void ChooseTrack::changeTrack() {
-    const int total = std::accumulate(MainVariables::pointArray.begin(), MainVariables::pointArray.end(), 0);
+    const int total = MainVariables::SaturatingSum(MainVariables::pointArray);
     const int track = MainVariables::selectedTrack;
     const bool open = track >= 1 && track <= MainVariables::kTrackCount && total >= MainVariables::unlockArray[track - 1];
     SetShown(pogaRace, open);

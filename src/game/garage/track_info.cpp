@@ -1,6 +1,5 @@
 #include "game/garage/track_info.hpp"
 
-#include <numeric>
 #include <string>
 
 #include "game/menus/scene_objects.hpp"
@@ -29,7 +28,7 @@ void trackInfo::Start() {
     }
     SetText(positionText, "BEST RACE: ---");
     SetText(pointsText, "---");
-    const int total = std::accumulate(MainVariables::pointArray.begin(), MainVariables::pointArray.end(), 0);
+    const int total = MainVariables::SaturatingSum(MainVariables::pointArray);
     if (total < MainVariables::unlockArray[t - 1]) {
         SetShown(lockScreen, true);
         SetText(requiredText, std::to_string(MainVariables::unlockArray[t - 1]) + " POINTS REQUIRED TO UNLOCK THE TRACK!");

@@ -1,5 +1,6 @@
 #include "game/menus/menu_keyboard.hpp"
 
+#include <algorithm>
 #include <limits>
 
 #include "engine/core/world.hpp"
@@ -30,8 +31,12 @@ Vec2 CentreOf(const GameObject& o) {
 
 bool MenuKeyboard::Reachable(GameObject* object) {
     if (!object || !object->activeInHierarchy()) return false;
-    auto* button = object->GetComponent<engine::ui::Button>();
-    if (!button || !button->isActiveAndEnabled() || !button->IsInteractable()) return false;
+    // Anything a tap presses: a button (when enabled), a banner, a link line.
+    bool takesClicks = false;
+    for (auto* handler : object->GetComponents<engine::ui::IPointerClickHandler>())
+        if (auto* c = dynamic_cast<engine::Component*>(handler); c && c->isActiveAndEnabled()) takesClicks = true;
+    if (!takesClicks) return false;
+    if (auto* button = object->GetComponent<engine::ui::Button>(); button && !button->IsInteractable()) return false;
     if (!engine::ui::GroupsAllowRaycasts(*object)) return false;
     const auto* rt = object->GetComponent<engine::ui::RectTransform>();
     if (!rt) return false;
@@ -43,8 +48,10 @@ bool MenuKeyboard::Reachable(GameObject* object) {
 
 std::vector<GameObject*> MenuKeyboard::ReachableButtons() const {
     std::vector<GameObject*> out;
-    for (engine::ui::Button* b : world().FindObjectsOfType<engine::ui::Button>())
-        if (Reachable(&b->gameObject())) out.push_back(&b->gameObject());
+    for (auto* handler : world().FindObjectsOfType<engine::ui::IPointerClickHandler>()) {
+        GameObject& o = dynamic_cast<engine::Component*>(handler)->gameObject();
+        if (std::find(out.begin(), out.end(), &o) == out.end() && Reachable(&o)) out.push_back(&o);
+    }
     return out;
 }
 
@@ -74,7 +81,14 @@ void MenuKeyboard::Move(Vec2 direction) {
     if (buttons.empty()) return;
     GameObject* from = focus_.Get();
     if (!from || !Reachable(from)) {
-        // Start at the button nearest the top-left corner of the screen.
+        // Start at the screen's main button (what Enter presses), else nearest the top-left corner.
+        for (const Shortcut& s : shortcuts)
+            if (s.key == "Return")
+                for (const auto& target : s.targets)
+                    if (GameObject* o = target.Get(); Reachable(o)) {
+                        Focus(o);
+                        return;
+                    }
         GameObject* first = buttons.front();
         float best = std::numeric_limits<float>::max();
         for (GameObject* b : buttons) {

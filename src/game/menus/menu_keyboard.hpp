@@ -1,7 +1,8 @@
 #pragma once
 // Keyboard control of a screen's buttons, for desktops: the arrow keys move a
-// highlight between the buttons a finger could press now (visible, enabled,
-// not covered by a window), Enter or Space presses the highlighted one, and
+// highlight between what a finger could press now (buttons that are visible,
+// enabled and not covered by a window; banners and link lines too), starting
+// at the screen's main button, Enter or Space presses the highlighted one, and
 // shortcuts bind keys to buttons of the screen (Escape to its back button,
 // Left and Right to its arrows...). A shortcut presses the first of its
 // buttons that can be pressed; with none, the key moves the highlight.

@@ -1,6 +1,5 @@
 #include "game/menus/menu_script.hpp"
 
-#include <numeric>
 #include <string>
 
 #include "engine/core/application.hpp"
@@ -34,10 +33,9 @@ void MenuScript::Start() {
 }
 
 void MenuScript::updateText() {
-    const auto sum = [](const std::vector<int>& v) { return std::accumulate(v.begin(), v.end(), 0); };
-    SetText(pointsT, std::to_string(sum(MainVariables::pointArray)));
+    SetText(pointsT, std::to_string(MainVariables::SaturatingSum(MainVariables::pointArray)));
     SetText(moneyT, std::to_string(MainVariables::money));
-    SetText(scoreT, std::to_string(sum(MainVariables::scoreArray)));
+    SetText(scoreT, std::to_string(MainVariables::SaturatingSum(MainVariables::scoreArray)));
 }
 
 void MenuScript::clickButton(int id) {
