@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "apps/korvanta/command_line.hpp"
+#include "content/procedural/house_ad_art.hpp"
 #include "content/scenes/autopilot.hpp"
 #include "content/scenes/scene_registry.hpp"
 #include "engine/core/application.hpp"
@@ -17,6 +18,8 @@
 #include "engine/gui/gui_system.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/script/script_runner.hpp"
+#include "engine/services/services_config.hpp"
+#include "game/services/platform_services.hpp"
 
 int main(int argc, char** argv) {
     using namespace engine;
@@ -54,6 +57,10 @@ int main(int argc, char** argv) {
     Application::SetHeadless(o.headless);
     World world;
     world.GetSubsystem<GuiSystem>();  // the GUI passes of the HUDs and screens
+    // Ads, game services and links, as the shipped configuration has them.
+    content::house_ads::InstallServiceArtwork();
+    game::InstallPlatformServices(world, services::ServicesConfig::Load(services::ServicesConfig::DefaultPath()),
+                                  {saveDir});
     content::RegisterGameScenes(world);
     content::StartGame(world, o.scene);
 

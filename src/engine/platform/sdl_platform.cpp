@@ -16,6 +16,7 @@
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/platform.hpp"
+#include "engine/platform/url_opener.hpp"
 #include "engine/platform/sdl_events.hpp"
 #include "engine/render/frame_target.hpp"
 #include "engine/render/gl.hpp"
@@ -343,11 +344,7 @@ int RunWindowed(World& world, const RunOptions& options, const Hooks& hooks) {
         return kExitNoDisplay;
     }
     Application::SetHeadless(false);
-    Application::SetOpenUrlHandler([](const std::string& url) {
-        // SDL reports success even when nothing could open the link; log the request.
-        Log::Message("Platform: opening link " + url);
-        return SDL_OpenURL(url.c_str()) == 0;
-    });
+    InstallUrlOpener();  // only the configured links open
     for (int i = 0; i < SDL_NumJoysticks(); ++i) OpenController(i);
     for (int i = 0; i < SDL_NumSensors(); ++i)
         if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) {

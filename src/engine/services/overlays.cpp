@@ -1,0 +1,23 @@
+#include "engine/services/overlays.hpp"
+
+#include <algorithm>
+#include <vector>
+
+namespace engine::services {
+namespace {
+std::vector<const void*>& Owners() {
+    static std::vector<const void*> owners;
+    return owners;
+}
+}  // namespace
+
+bool ModalOverlayShowing() { return !Owners().empty(); }
+
+void overlay::SetModal(const void* owner, bool showing) {
+    auto& owners = Owners();
+    auto it = std::find(owners.begin(), owners.end(), owner);
+    if (showing && it == owners.end()) owners.push_back(owner);
+    if (!showing && it != owners.end()) owners.erase(it);
+}
+
+}  // namespace engine::services
