@@ -2,13 +2,44 @@
 
 #include "content/scenes/screen_kit.hpp"
 #include "engine/core/world.hpp"
-#include "engine/ui/event_trigger.hpp"
+#include "game/ads/ad_consent_controller.hpp"
+#include "game/ads/app_open_ad_controller.hpp"
+#include "game/ads/load_ad_network.hpp"
 #include "game/menus/cookie_script_policy.hpp"
 #include "game/menus/cooky_script.hpp"
 #include "game/menus/cooky_script_details.hpp"
 #include "game/menus/menu_keyboard.hpp"
 
 namespace content {
+
+namespace {
+
+/// What the consent screen starts when it hands over: the advertising, which
+/// asks its own consent service, starts the ads once allowed and then the
+/// app-open ads ("_AdNetwork", its child "openad"). It lives for the whole
+/// process from the moment it is built (the hand-over's scene change comes
+/// before its first frame), so it is built once; a later consent screen of the
+/// same process hands over to a plain empty object.
+engine::GameObject* BuildAdNetwork(engine::World& world) {
+    if (world.FindObjectOfType<game::LoadAdNetwork>(true)) {
+        engine::GameObject* none = world.CreateGameObject("_AfterConsent");
+        none->SetActive(false);
+        return none;
+    }
+    engine::GameObject* network = world.CreateGameObject("_AdNetwork");
+    auto* consent = network->AddComponent<game::AdConsentController>();
+    auto* loader = network->AddComponent<game::LoadAdNetwork>();
+    loader->_consentController = consent;
+    engine::GameObject* openad = world.CreateGameObject("openad", &network->transform());
+    openad->AddComponent<game::AppOpenAdController>();
+    openad->SetActive(false);
+    loader->openad = openad;
+    network->SetActive(false);
+    world.DontDestroyOnLoad(network);
+    return network;
+}
+
+}  // namespace
 
 using engine::GameObject;
 using engine::TextAnchor;
@@ -46,8 +77,7 @@ void BuildConsentScene(engine::World& world) {
     policy->raycastTarget = true;  // a tap on the line opens the policy
     policy->gameObject().AddComponent<game::CookieScriptPolicy>();
 
-    GameObject* after = world.CreateGameObject("_AfterConsent");
-    after->SetActive(false);
+    GameObject* after = BuildAdNetwork(world);
 
     auto* cooky = canvas->AddComponent<game::CookyScript>();
     cooky->cookySrc = panel;

@@ -9,6 +9,7 @@
 #include "content/scenes/stand_in_driving.hpp"
 #include "content/scenes/track_scene.hpp"
 #include "engine/core/world.hpp"
+#include "game/services/play_services.hpp"
 
 namespace content {
 namespace {
@@ -52,6 +53,8 @@ void RegisterGameScenes(engine::World& world) {
 void StartGame(engine::World& world, int scene) {
     // The whole game runs at one and a half times real time.
     world.time.timeScale = 1.5f;
+    // Started past the consent screen (--scene): the services are activated as it would have.
+    if (scene > kConsentScene) game::PlayServices::Activate();
     world.LoadSceneNow(scene >= 0 ? scene : kConsentScene);
 }
 

@@ -1,6 +1,7 @@
 #include "game/loading/loading_script.hpp"
 
 #include "engine/core/world.hpp"
+#include "game/ads/load_large_banner.hpp"
 #include "game/menus/scene_objects.hpp"
 #include "game/progress/main_variables.hpp"
 
@@ -20,7 +21,7 @@ void LoadingScript::Start() {
 void LoadingScript::DestroyBanner() {
     engine::GameObject* banner = showBanner.Get();
     if (!banner || !banner->activeInHierarchy()) return;
-    banner->SendMessage("destroyBanner");
+    if (LoadLargeBanner* ad = world().FindObjectOfType<LoadLargeBanner>()) ad->destroyBanner();
 }
 
 void LoadingScript::aktivizeLimeni() {

@@ -2,9 +2,9 @@
 
 #include "engine/core/prefs.hpp"
 #include "engine/core/world.hpp"
-#include "game/menus/menu_services.hpp"
 #include "game/menus/scene_objects.hpp"
 #include "game/progress/main_variables.hpp"
+#include "game/services/play_services.hpp"
 
 namespace game {
 
@@ -31,7 +31,7 @@ void CookyScript::ConsentAndPlay() {
 
 void CookyScript::HandOver() {
     SetShown(afterConsentObject, true);
-    services::ActivateProvider();
+    PlayServices::Activate();
     world().LoadScene(kMainMenuScene);
 }
 

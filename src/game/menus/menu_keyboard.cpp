@@ -5,6 +5,7 @@
 
 #include "engine/core/world.hpp"
 #include "engine/input/input.hpp"
+#include "engine/services/overlays.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas_group.hpp"
 #include "engine/ui/event_system.hpp"
@@ -132,6 +133,11 @@ void MenuKeyboard::PlaceRing() {
 void MenuKeyboard::Update() {
     using engine::Input;
     if (Input::GetMouseButtonDown(0) || Input::touchCount() > 0) showRing_ = false;
+    // A consent form, an advertisement or the services' screen over the game takes the keys.
+    if (engine::services::ModalOverlayShowing()) {
+        PlaceRing();
+        return;
+    }
 
     struct Arrow {
         const char* key;

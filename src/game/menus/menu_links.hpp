@@ -9,10 +9,10 @@ namespace game {
 
 namespace links {
 inline constexpr const char* kAdPartnerPrivacy = "ad_partner_privacy";  ///< consent: the advertising partner's policy
-inline constexpr const char* kAppPrivacy = "app_privacy";               ///< the game's app privacy policy
+inline constexpr const char* kAppPrivacy = "app_privacy_policy";               ///< the game's app privacy policy
 inline constexpr const char* kPrivacyPolicy = "privacy_policy";         ///< the game's privacy policy page
 inline constexpr const char* kMusicCredit = "music_credit";             ///< credits: the music's author
-inline constexpr const char* kMakerGames = "maker_games";               ///< the maker's page of mobile games
+inline constexpr const char* kMakerGames = "maker_page";               ///< the maker's page of mobile games
 inline constexpr const char* kPartnerPortal = "partner_portal";         ///< the partner games portal
 /// "promoted_game_1" ... "promoted_game_6".
 std::string PromotedGame(int n);

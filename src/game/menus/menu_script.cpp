@@ -6,9 +6,9 @@
 #include "engine/core/world.hpp"
 #include "game/audio/sound_script.hpp"
 #include "game/menus/menu_links.hpp"
-#include "game/menus/menu_services.hpp"
 #include "game/menus/scene_objects.hpp"
 #include "game/progress/main_variables.hpp"
+#include "game/services/play_services.hpp"
 
 namespace game {
 
@@ -70,20 +70,16 @@ void MenuScript::clickButton(int id) {
 
 void MenuScript::ShowAchievements() {
     SoundScript::Play(kliks);
-    if (MainVariables::playServicesLoggedIn) services::ShowAchievementsScreen();
-    else LogIntoPlayServices();
+    PlayServices::ShowAchievements();  // signs in instead while signed out
 }
 
 void MenuScript::ShowLeaderboard() {
     SoundScript::Play(kliks);
-    if (MainVariables::playServicesLoggedIn) services::ShowLeaderboardScreen();
-    else LogIntoPlayServices();
+    PlayServices::ShowLeaderboard();  // signs in instead while signed out
 }
 
 void MenuScript::LogIntoPlayServices() {
-    services::Authenticate([](bool success) {
-        if (success) MainVariables::playServicesLoggedIn = true;
-    });
+    PlayServices::LogIntoPlayServices();
 }
 
 }  // namespace game

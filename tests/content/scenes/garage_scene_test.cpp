@@ -63,7 +63,7 @@ TEST_F(GarageSceneTest, TheShownCarIsLaidOutWhenTheGarageOpens) {
         EXPECT_FALSE(Shown("TrackSelect"));
         EXPECT_EQ(Shown("Kutene"), !c.car2Owned);
     }
-    EXPECT_TRUE(problems.empty()) << problems.front();
+    EXPECT_TRUE(problems.empty()) << (problems.empty() ? "" : problems.front());
 }
 
 TEST_F(GarageSceneTest, BuyingNeedsThePriceAndChargesOnceAndSavesAtOnce) {
@@ -99,7 +99,7 @@ TEST_F(GarageSceneTest, BuyingNeedsThePriceAndChargesOnceAndSavesAtOnce) {
     EXPECT_TRUE(Shown("BackButton"));
     ASSERT_TRUE(Until([&] { return Shown("TrackSelect"); }, 4));
     EXPECT_FALSE(DrivingOff(1));
-    EXPECT_TRUE(problems.empty()) << problems.front();
+    EXPECT_TRUE(problems.empty()) << (problems.empty() ? "" : problems.front());
 }
 
 TEST_F(GarageSceneTest, ASecondTapWhileTheCageHidesChargesNothing) {

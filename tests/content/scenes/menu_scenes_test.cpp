@@ -9,10 +9,14 @@
 #include "content/scenes/screens_fixture.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/prefs.hpp"
+#include "engine/services/ads.hpp"
+#include "engine/services/game_services.hpp"
 #include "game/menus/fade_out.hpp"
 #include "game/menus/menu_script.hpp"
 #include "game/menus/my_banner_buttons.hpp"
 #include "game/progress/game_options.hpp"
+#include "game/services/platform_services.hpp"
+#include "game/services/play_services.hpp"
 
 namespace content::test {
 namespace {
@@ -43,10 +47,29 @@ TEST_F(MenuScenesTest, TheConsentScreenWaitsForConsentAndStoresItAtOnce) {
     EXPECT_EQ(engine::Prefs::GetInt("firstplay", 0), 1) << "stored before the menu loads";
     EXPECT_EQ(MainVariables::firstP, 1);
     EXPECT_FALSE(Shown("_ConsentPanel"));
-    EXPECT_TRUE(Shown("_AfterConsent"));
+    EXPECT_TRUE(Shown("_AdNetwork")) << "the advertising starts as the screen hands over";
     Frames(1);
     EXPECT_EQ(world.ActiveScene(), kMainMenuScene);
-    EXPECT_TRUE(problems.empty()) << problems.front();
+    EXPECT_TRUE(problems.empty()) << (problems.empty() ? "" : problems.front());
+}
+
+TEST_F(MenuScenesTest, AdsStartOnlyWhenTheirConsentFormIsAccepted) {
+    for (bool accept : {false, true}) {
+        SCOPED_TRACE(accept ? "accepted" : "declined");
+        game::RemovePlatformServices();
+        game::InstallPlatformServices(
+            world, engine::services::ServicesConfig::Load(engine::services::ServicesConfig::DefaultPath()), {});
+        Open(kConsentScene);
+        Press("AcceptButton");  // the game's own consent, then the ad partner's form over the menu
+        ASSERT_TRUE(Until([&] { return Shown("ConsentDecline"); }, 2));
+        Press(accept ? "ConsentAccept" : "ConsentDecline");
+        Frames(3);
+        ASSERT_NE(engine::services::Ads(), nullptr);
+        EXPECT_EQ(engine::services::Ads()->IsInitialized(), accept);
+        EXPECT_EQ(Shown("_AdNetwork/openad"), accept) << "the app-open ads follow the answer";
+        EXPECT_EQ(world.ActiveScene(), kMainMenuScene) << "either way the game goes on";
+        world.DestroyImmediate(Find("_AdNetwork"));
+    }
 }
 
 TEST_F(MenuScenesTest, ALaterLaunchPassesStraightThrough) {
@@ -99,6 +122,32 @@ TEST_F(MenuScenesTest, EveryWindowButtonOpensAndClosesItsWindow) {
     Frames(2);
     EXPECT_EQ(world.ActiveScene(), kMainMenuScene);
     EXPECT_FALSE(engine::Application::QuitRequested());
+}
+
+TEST_F(MenuScenesTest, TheMenuSignsInOncePerProcessAndItsButtonsOpenTheServices) {
+    Open(kMainMenuScene);  // started past the consent screen, the services are active
+    ASSERT_TRUE(Until([] { return MainVariables::playServicesLoggedIn; }, 2)) << "the first menu signs in";
+    EXPECT_FALSE(MainVariables::firstMenuScreen);
+
+    // A second visit in the same process does not try again (here: as if the first had failed).
+    MainVariables::playServicesLoggedIn = false;
+    Open(kMainMenuScene);
+    Frames(60);
+    EXPECT_FALSE(MainVariables::playServicesLoggedIn);
+
+    // Signed out, the achievements button signs in and opens nothing; the next tap opens the screen.
+    Press("AchievementsButton");
+    ASSERT_TRUE(Until([] { return MainVariables::playServicesLoggedIn; }, 2));
+    Frames(2);
+    EXPECT_FALSE(Shown("ServicesClose"));
+    Press("AchievementsButton");
+    ASSERT_TRUE(Until([&] { return Shown("ServicesClose"); }, 2));
+    Press("ServicesClose");
+    Frames(2);
+    EXPECT_FALSE(Shown("ServicesClose"));
+    Press("LeaderboardButton");
+    EXPECT_TRUE(Until([&] { return Shown("ServicesClose"); }, 2));
+    EXPECT_TRUE(problems.empty()) << (problems.empty() ? "" : problems.front());
 }
 
 TEST_F(MenuScenesTest, PlayFadesToDarkThenOpensTheGarage) {
@@ -232,7 +281,7 @@ TEST_F(MenuScenesTest, TheIntroFlamesAndShowsTheTitle) {
     Seconds(2);
     EXPECT_TRUE(Shown("Smoke")) << "the events that hide nothing leave the smoke";
     EXPECT_TRUE(Shown("Storm"));
-    EXPECT_TRUE(problems.empty()) << problems.front();
+    EXPECT_TRUE(problems.empty()) << (problems.empty() ? "" : problems.front());
 }
 
 TEST_F(MenuScenesTest, OneBannerOfEachGroupShows) {

@@ -1,6 +1,6 @@
 #pragma once
 // The game's screens, headless: the real scene builders registered in a
-// fresh world, an empty in-memory save, a fresh game state, the log caught,
+// fresh world with the shipped ads and services, an empty in-memory save, a fresh game state, the log caught,
 // and helpers to step frames, press UI objects as a finger would (through the
 // UI's click path) and read what the screen shows.
 #include <gtest/gtest.h>
@@ -17,7 +17,9 @@
 #include "engine/input/input.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/services/services_config.hpp"
 #include "game/progress/main_variables.hpp"
+#include "game/services/platform_services.hpp"
 
 namespace content::test {
 
@@ -37,10 +39,14 @@ protected:
         sink_ = engine::Log::AddSink([this](engine::LogLevel level, const std::string& text) {
             if (level != engine::LogLevel::Message) problems.push_back(text);
         });
+        // Ads, game services and links as the shipped configuration has them; nothing kept on disk.
+        game::InstallPlatformServices(
+            world, engine::services::ServicesConfig::Load(engine::services::ServicesConfig::DefaultPath()), {});
         content::RegisterGameScenes(world);
         world.time.timeScale = 1.5f;
     }
     void TearDown() override {
+        game::RemovePlatformServices();
         engine::Log::RemoveSink(sink_);
         engine::Log::SetQuiet(false);
         engine::Application::ResetQuit();
@@ -49,8 +55,9 @@ protected:
         engine::Prefs::DeleteAll();
     }
 
+    /// Starts the game at `scene`, as the command line's --scene does.
     void Open(int scene) {
-        world.LoadSceneNow(scene);
+        content::StartGame(world, scene);
         Frames(2);  // starts run, the canvases lay out
     }
     void Frames(int n) {
