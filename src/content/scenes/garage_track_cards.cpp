@@ -139,7 +139,7 @@ std::shared_ptr<engine::render::Texture> TrackCardPicture(int track) {
     std::shared_ptr<engine::render::Texture> texture = engine::render::Texture::White();
     if (!engine::Application::isHeadless())
         if (std::shared_ptr<const TrackLayout> layout = TrackLayoutFor(track)) {
-            const TextureData map = textures::TrackMap(MapArtOf(*layout));
+            const TextureData map = textures::TrackMap(MapArtOf(*layout), 768, 432);
             texture = engine::render::Texture::FromPixels(map.width, map.height, map.pixels.data(), false, true);
             texture->filterMode = engine::render::FilterMode::Trilinear;
         }

@@ -9,6 +9,7 @@
 #include "content/scenes/screen_kit.hpp"
 #include "content/tracks/track_def.hpp"
 #include "engine/core/world.hpp"
+#include "game/ads/load_large_banner.hpp"
 #include "game/audio/sound_script.hpp"
 #include "game/loading/loading_bar.hpp"
 #include "game/loading/loading_script.hpp"
@@ -60,6 +61,7 @@ void BuildLoadingScene(engine::World& world) {
 
     // --- the banner's place at the top (the advertisement draws itself there) ---
     GameObject* banner = world.CreateGameObject("_Banner");
+    banner->AddComponent<game::LoadLargeBanner>();
     banner->SetActive(false);
     loading->showBanner = banner;
 
@@ -89,7 +91,7 @@ void BuildLoadingScene(engine::World& world) {
     GameObject* bar = Node(world, "Bar", *info, {0.5f, 0.0f}, {1060, 18}, {0, 88});
     AddColour(*bar, {1, 1, 1, 0.16f}, 9);
     GameObject* fill = Fill(world, "Fill", *bar);
-    auto* fillImage = AddImage(*fill, "ui_title_slash", {1, 1, 1, 1});
+    auto* fillImage = AddColour(*fill, colour::kPanelEdge, 9);
     fillImage->type = ui::ImageType::Filled;
     fillImage->fillAmount = 0;
     auto* progress = canvas->AddComponent<game::LoadingBar>();

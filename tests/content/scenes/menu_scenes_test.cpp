@@ -330,10 +330,12 @@ TEST_F(MenuScenesTest, TheLoadingScreenLoadsTheTrackAfterItsDelay) {
     Open(kLoadingScene);
     EXPECT_EQ(TextOf("TrackCaption"), "TRACK 4");
     EXPECT_TRUE(Shown("_Banner"));
+    EXPECT_LT(LoggedAt("Loading banner ad."), logged.size());
     Seconds(4.5);  // 6.75 s of game time
     EXPECT_EQ(world.ActiveScene(), kLoadingScene);
     Seconds(0.3);
     EXPECT_EQ(world.ActiveScene(), TrackScene(4));
+    EXPECT_LT(LoggedAt("Destroying banner view."), LoggedAt("Tracks: ")) << "the banner goes before the track comes";
 }
 
 TEST_F(MenuScenesTest, TheLoadingScreensBackButtonReturnsToTheGarageForGood) {
@@ -342,6 +344,7 @@ TEST_F(MenuScenesTest, TheLoadingScreensBackButtonReturnsToTheGarageForGood) {
     Seconds(1);
     Press("BackButton");
     EXPECT_EQ(world.ActiveScene(), kGarageScene);
+    EXPECT_LT(LoggedAt("Destroying banner view."), logged.size());
     Seconds(7);
     EXPECT_EQ(world.ActiveScene(), kGarageScene);
 

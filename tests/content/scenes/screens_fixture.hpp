@@ -38,6 +38,7 @@ protected:
         game::MainVariables::ResetForTests();
         sink_ = engine::Log::AddSink([this](engine::LogLevel level, const std::string& text) {
             if (level != engine::LogLevel::Message) problems.push_back(text);
+            logged.push_back(text);
         });
         // Ads, game services and links as the shipped configuration has them; nothing kept on disk.
         game::InstallPlatformServices(
@@ -101,6 +102,13 @@ protected:
 
     engine::World world;
     std::vector<std::string> problems;  ///< warnings and errors logged
+    std::vector<std::string> logged;    ///< every line logged, in order
+    /// Where `line` was first logged (logged.size() when it was not).
+    size_t LoggedAt(const std::string& line) const {
+        for (size_t i = 0; i < logged.size(); ++i)
+            if (logged[i].find(line) != std::string::npos) return i;
+        return logged.size();
+    }
 
 private:
     int sink_ = 0;
