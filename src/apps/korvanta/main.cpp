@@ -89,6 +89,7 @@ int main(int argc, char** argv) {
     script.SetScreenshotHandler([](const std::string& path) { return platform::SaveScreenshot(path); });
 
     int code = platform::Run(world, run, hooks);
+    game::RemovePlatformServices();
     if (!Prefs::Save()) Log::Warning("korvanta: the save could not be written at quit");
     return code;
 }

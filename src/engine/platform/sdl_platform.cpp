@@ -16,6 +16,7 @@
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/platform.hpp"
+#include "engine/platform/sanitizer_support.hpp"
 #include "engine/platform/url_opener.hpp"
 #include "engine/platform/sdl_events.hpp"
 #include "engine/render/frame_target.hpp"
@@ -285,6 +286,7 @@ bool CreateWindowAndContext(const RunOptions& options) {
 }
 
 void DestroyWindowAndContext() {
+    PinLoadedLibrariesForLeakReports();
     State& s = S();
     for (auto& [id, listener] : std::map<int, ContextListener>(s.contextListeners)) listener(false);
     s.target.Release();
@@ -401,7 +403,7 @@ int RunWindowed(World& world, const RunOptions& options, const Hooks& hooks) {
         if (ShouldStop(options, frames, static_cast<double>(now - start) / frequency)) break;
     }
     if (!options.screenshotPath.empty()) SaveScreenshot(options.screenshotPath);
-    Application::SetOpenUrlHandler(nullptr);
+    InstallUrlOpener();  // links still go through the allowed list, with no window to open them
     DestroyWindowAndContext();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
     return Application::ExitCode();

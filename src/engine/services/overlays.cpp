@@ -5,9 +5,10 @@
 
 namespace engine::services {
 namespace {
+// Never destroyed: providers held in statics clear their mark as the process ends.
 std::vector<const void*>& Owners() {
-    static std::vector<const void*> owners;
-    return owners;
+    static auto* owners = new std::vector<const void*>;
+    return *owners;
 }
 }  // namespace
 

@@ -25,6 +25,7 @@ protected:
         sink = Log::AddSink([this](LogLevel level, const std::string& line) {
             if (level != LogLevel::Message) problems.push_back(line);
             else messages.push_back(line);
+            log.push_back((level == LogLevel::Error ? "E " : level == LogLevel::Warning ? "W " : "  ") + line);
         });
         Input::Reset();
         Application::SetScreenSize(1280, 720);
@@ -64,11 +65,18 @@ protected:
         return t ? t->text : "<none: " + path + ">";
     }
     std::string File(const char* name) const { return (dir / name).string(); }
+    /// Lines logged that hold `part` ("E " starts an error, "W " a warning, two blanks a message).
+    int Count(const std::string& part) const {
+        int n = 0;
+        for (const auto& l : log)
+            if (l.find(part) != std::string::npos) ++n;
+        return n;
+    }
 
     World world;
     std::filesystem::path dir;
     int sink = 0;
-    std::vector<std::string> problems, messages;
+    std::vector<std::string> problems, messages, log;
 };
 
 }  // namespace engine::services::test

@@ -25,6 +25,7 @@
 #include "game/ads/load_interestial.hpp"
 #include "game/ads/load_large_banner.hpp"
 #include "game/progress/main_variables.hpp"
+#include "engine/services/services_fixture.hpp"
 
 namespace {
 
@@ -32,22 +33,12 @@ using namespace engine;
 using engine::services::LocalAdProvider;
 using game::AppOpenAdController;
 
-class AdsGlueTest : public ::testing::Test {
+class AdsGlueTest : public engine::services::test::ServicesFixture {
 protected:
     void SetUp() override {
-        Log::SetQuiet(true);
-        sink = Log::AddSink([this](LogLevel level, const std::string& line) {
-            log.push_back((level == LogLevel::Error ? "E " : level == LogLevel::Warning ? "W " : "  ") + line);
-        });
-        Input::Reset();
-        Application::SetScreenSize(1280, 720);
+        ServicesFixture::SetUp();
         game::MainVariables::ResetForTests();
         AudioSystem::SetPaused(false);
-        dir = std::filesystem::temp_directory_path() /
-              ("korvanta-adglue-" + std::to_string(getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
         services::ServicesConfig config;
         config.ads.enabled = true;
         config.ads.appOpen = {"prod/app-open", "test/app-open"};
@@ -61,9 +52,7 @@ protected:
         services::ServicesConfig::SetCurrent({});
         AppOpenAdController::now = [] { return AppOpenAdController::Clock::now(); };
         AudioSystem::SetPaused(false);
-        Log::RemoveSink(sink);
-        Log::SetQuiet(false);
-        std::filesystem::remove_all(dir);
+        ServicesFixture::TearDown();
     }
     /// The local provider; `consent` "obtained" or "declined" as answered on an earlier launch.
     LocalAdProvider& Provider(const std::string& consent = "", bool failLoads = false) {
@@ -91,34 +80,9 @@ protected:
         network->openad = openad;
         return network;
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            Input::BeginFrame();
-            world.Frame(0.1);
-        }
-    }
-    void Key(const std::string& name) {
-        Input::BeginFrame();
-        Input::OnKey(name, true);
-        world.Frame(0.1);
-        Input::BeginFrame();
-        Input::OnKey(name, false);
-        world.Frame(0.1);
-    }
-    int Count(const std::string& line) const {
-        int n = 0;
-        for (const auto& l : log)
-            if (l.find(line) != std::string::npos) ++n;
-        return n;
-    }
-
-    World world;
     std::shared_ptr<LocalAdProvider> provider;
     AppOpenAdController* appOpen = nullptr;
     AppOpenAdController::Clock::time_point clock{std::chrono::hours(1000)};
-    std::filesystem::path dir;
-    std::vector<std::string> log;
-    int sink = 0;
 };
 
 TEST_F(AdsGlueTest, NothingStartsUntilConsentAllowsAds) {

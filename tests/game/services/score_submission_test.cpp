@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/log.hpp"
 #include "engine/core/prefs.hpp"
 #include "engine/services/game_services.hpp"
 #include "engine/services/services_config.hpp"
@@ -15,6 +14,7 @@
 #include "game/services/game_service_ids.hpp"
 #include "game/services/play_services.hpp"
 #include "game/services/submit_scores.hpp"
+#include "game/progress/progress_fixture.hpp"
 
 namespace {
 
@@ -55,13 +55,10 @@ struct Recorder : engine::services::GameServicesProvider {
     engine::services::GameServicesConfig config;
 };
 
-class ScoreSubmissionTest : public ::testing::Test {
+class ScoreSubmissionTest : public game::test::ProgressTest {
 protected:
     void SetUp() override {
-        engine::Log::SetQuiet(true);
-        engine::Prefs::Open("");
-        engine::Prefs::DeleteAll();
-        MainVariables::ResetForTests();
+        ProgressTest::SetUp();
         recorder = std::make_shared<Recorder>();
         recorder->config = engine::services::ServicesConfig::Load(engine::services::ServicesConfig::DefaultPath()).gameServices;
         ASSERT_TRUE(GameServiceIds::Configure(recorder->config));
@@ -70,11 +67,9 @@ protected:
         game::SetDayOfYearSource([this] { return day; });
     }
     void TearDown() override {
-        MainVariables::SetSubmitScoresHook({});
         game::SetDayOfYearSource({});
         engine::services::SetGameServicesProvider(nullptr);
-        MainVariables::ResetForTests();
-        engine::Log::SetQuiet(false);
+        ProgressTest::TearDown();
     }
     /// Saves as the game does and returns what reached the service.
     V Save() {
