@@ -8,7 +8,9 @@
 #include "content/scenes/main_menu_scene.hpp"
 #include "content/scenes/stand_in_driving.hpp"
 #include "content/scenes/track_scene.hpp"
+#include "engine/audio/audio_system.hpp"
 #include "engine/core/world.hpp"
+#include "game/progress/main_variables.hpp"
 #include "game/services/play_services.hpp"
 
 namespace content {
@@ -53,6 +55,8 @@ void RegisterGameScenes(engine::World& world) {
 void StartGame(engine::World& world, int scene) {
     // The whole game runs at one and a half times real time.
     world.time.timeScale = 1.5f;
+    // The saved "sound off" is the engine's global audio pause.
+    game::MainVariables::SetAudioPauseHook([](bool paused) { engine::AudioSystem::SetPaused(paused); });
     // Started past the consent screen (--scene): the services are activated as it would have.
     if (scene > kConsentScene) game::PlayServices::Activate();
     world.LoadSceneNow(scene >= 0 ? scene : kConsentScene);

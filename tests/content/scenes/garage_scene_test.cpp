@@ -155,6 +155,44 @@ TEST_F(GarageSceneTest, ArrowsMoveOneCarAndWaitForTheCamera) {
     EXPECT_TRUE(Until([&] { return Shown("TrackSelect"); }, 4));
 }
 
+TEST_F(GarageSceneTest, TheSettingsWindowAndTheWayHome) {
+    OpenGarage(1, 0);
+    EXPECT_FALSE(Shown("SettingsWindow"));
+    Press("SettingsButton");
+    ASSERT_TRUE(Shown("SettingsWindow"));
+    Press("SoundButton");
+    EXPECT_FALSE(MainVariables::skana);
+    EXPECT_EQ(engine::Prefs::GetInt("skanaOff", 0), 1);
+    Press("SoundButton");
+    Press("SteeringButton");
+    EXPECT_FALSE(Shown("SettingsWindow"));
+    ASSERT_TRUE(Shown("SteeringWindow"));
+    Press("ButtonsTile");
+    EXPECT_EQ(MainVariables::accSteering, 2);
+    EXPECT_EQ(engine::Prefs::GetInt("accSteering", -1), 2);
+    EXPECT_TRUE(Shown("SettingsWindow"));
+    Press("SteeringButton");
+    Press("SteeringWindow/Panel/BackButton");
+    EXPECT_TRUE(Shown("SettingsWindow"));
+    EXPECT_EQ(MainVariables::accSteering, 2);
+    Press("CloseButton");
+    EXPECT_FALSE(Shown("SettingsWindow"));
+    Press("SettingsButton");
+    Press("MenuButton");
+    EXPECT_EQ(world.ActiveScene(), kMainMenuScene);
+
+    // Home: a fade to black, then the main menu.
+    OpenGarage(1, 0);
+    Press("HomeButton");
+    EXPECT_EQ(world.ActiveScene(), kGarageScene);
+    EXPECT_TRUE(Until([&] { return world.ActiveScene() == kMainMenuScene; }, 1)) << "1.2 alpha at 3 a second";
+
+    OpenGarage(1, 0);
+    Press("SettingsButton");
+    Press("QuitButton");
+    EXPECT_TRUE(engine::Application::QuitRequested());
+}
+
 TEST_F(GarageSceneTest, KeysBrowseChooseAndGoBack) {
     OpenGarage(1, 0);
     ASSERT_TRUE(Settled());

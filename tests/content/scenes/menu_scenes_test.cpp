@@ -9,6 +9,7 @@
 #include "content/scenes/screens_fixture.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/prefs.hpp"
+#include "engine/platform/url_opener.hpp"
 #include "engine/services/ads.hpp"
 #include "engine/services/game_services.hpp"
 #include "game/menus/fade_out.hpp"
@@ -212,6 +213,17 @@ TEST_F(MenuScenesTest, ResetClearsProgressButKeepsTheSoundAndTheOptions) {
 }
 
 TEST_F(MenuScenesTest, TheSoundSwitchPausesTheAudioAndIsSaved) {
+    // Saved off: the menu starts silent and its switch shows it.
+    engine::Prefs::SetInt("skanaOff", 1);
+    Open(kMainMenuScene);
+    EXPECT_TRUE(engine::AudioSystem::IsPaused());
+    EXPECT_FALSE(MainVariables::skana);
+    Press("SettingsButton");
+    EXPECT_TRUE(Shown("SoundButton/VolumeOff"));
+    Press("SoundButton");
+    EXPECT_FALSE(engine::AudioSystem::IsPaused());
+    Press("CloseButton");
+
     Open(kMainMenuScene);
     Press("SettingsButton");
     EXPECT_TRUE(Shown("SoundButton/VolumeOn"));
@@ -281,6 +293,38 @@ TEST_F(MenuScenesTest, TheIntroFlamesAndShowsTheTitle) {
     Seconds(2);
     EXPECT_TRUE(Shown("Smoke")) << "the events that hide nothing leave the smoke";
     EXPECT_TRUE(Shown("Storm"));
+    EXPECT_TRUE(problems.empty()) << (problems.empty() ? "" : problems.front());
+}
+
+TEST_F(MenuScenesTest, EveryLinkOpensItsConfiguredPage) {
+    const auto& config = engine::services::ServicesConfig::Current();
+    auto url = [&](const char* name) { return config.Link(name).value_or(std::string("<none: ") + name + ">"); };
+    engine::platform::ClearOpenedLinks();
+    Open(kConsentScene);
+    Press("DetailsButton");
+    Press("PrivacyButton");
+    Press("PolicyLine");
+    EXPECT_EQ(engine::platform::OpenedLinks(),
+              (std::vector<std::string>{url("ad_partner_privacy"), url("app_privacy_policy"), url("privacy_policy")}));
+    EXPECT_EQ(world.ActiveScene(), kConsentScene) << "reading the policies does not consent";
+
+    engine::platform::ClearOpenedLinks();
+    Open(kMainMenuScene);
+    int banner = 0;
+    for (int k = 1; k <= 6 && !banner; ++k)
+        if (Shown("Banner" + std::to_string(k))) banner = k;
+    ASSERT_NE(banner, 0);
+    Press("Banner" + std::to_string(banner));
+    Press("PortalButton");
+    Press("MoreGames");
+    Menu().clickButton(12);
+    Menu().clickButton(13);
+    const std::string promoted = "promoted_game_" + std::to_string(banner);
+    EXPECT_EQ(engine::platform::OpenedLinks(),
+              (std::vector<std::string>{url(promoted.c_str()), url("partner_portal"), url("maker_page"),
+                                        url("music_credit"), url("app_privacy_policy")}));
+    EXPECT_NE(url(promoted.c_str()).find("utm_campaign=menu_banner_" + std::to_string(banner)), std::string::npos)
+        << "a promotion carries its campaign";
     EXPECT_TRUE(problems.empty()) << (problems.empty() ? "" : problems.front());
 }
 
