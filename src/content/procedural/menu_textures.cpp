@@ -407,11 +407,7 @@ TextureData NightBackdrop(int width, int height) {
                 // Haze near the horizon.
                 c = Mix(c, glow, std::exp(-depth * 9.0f) * 0.55f);
             }
-            uint8_t* px = t.At(x, y);
-            px[0] = static_cast<uint8_t>(std::clamp(c.r, 0.0f, 1.0f) * 255.0f + 0.5f);
-            px[1] = static_cast<uint8_t>(std::clamp(c.g, 0.0f, 1.0f) * 255.0f + 0.5f);
-            px[2] = static_cast<uint8_t>(std::clamp(c.b, 0.0f, 1.0f) * 255.0f + 0.5f);
-            px[3] = 255;
+            StoreOpaque(t.At(x, y), c);
         }
     }
     return t;
@@ -495,11 +491,7 @@ TextureData GarageFloor(int size) {
             int edge = std::min(std::min(sx, tile - 1 - sx), std::min(sy, tile - 1 - sy));
             if (edge == 0) k *= 0.45f;
             else if (edge == 1) k *= 1.15f;
-            uint8_t* px = t.At(x, y);
-            px[0] = static_cast<uint8_t>(std::clamp(k * 1.00f, 0.0f, 1.0f) * 255.0f);
-            px[1] = static_cast<uint8_t>(std::clamp(k * 1.02f, 0.0f, 1.0f) * 255.0f);
-            px[2] = static_cast<uint8_t>(std::clamp(k * 1.08f, 0.0f, 1.0f) * 255.0f);
-            px[3] = 255;
+            StoreOpaque(t.At(x, y), {k, k * 1.02f, k * 1.08f, 1});
         }
     return t;
 }
@@ -525,11 +517,7 @@ TextureData GarageWall(int width, int height) {
             c = Mix(c, Hex(0xFF5A1E), std::min(1.0f, strip + glowBand));
             // Skirting at the bottom.
             if (v > 0.9f) c = Scale(Hex(0x2A2C31), 0.8f + 0.2f * (grain.At(x, y) * 0.5f + 0.5f));
-            uint8_t* p = t.At(x, y);
-            p[0] = static_cast<uint8_t>(std::clamp(c.r, 0.0f, 1.0f) * 255.0f);
-            p[1] = static_cast<uint8_t>(std::clamp(c.g, 0.0f, 1.0f) * 255.0f);
-            p[2] = static_cast<uint8_t>(std::clamp(c.b, 0.0f, 1.0f) * 255.0f);
-            p[3] = 255;
+            StoreOpaque(t.At(x, y), c);
         }
     }
     return t;

@@ -124,11 +124,7 @@ TextureData TrackMap(const TrackMapArt& art, int width, int height) {
             // A soft vignette keeps the eye on the loop.
             const float ex = (x + 0.5f) / width - 0.5f, ey = (y + 0.5f) / height - 0.5f;
             c = Scale(c, 1.0f - 0.55f * std::clamp(ex * ex + ey * ey - 0.08f, 0.0f, 1.0f));
-            uint8_t* px = t.At(x, y);
-            px[0] = static_cast<uint8_t>(std::clamp(c.r, 0.0f, 1.0f) * 255.0f + 0.5f);
-            px[1] = static_cast<uint8_t>(std::clamp(c.g, 0.0f, 1.0f) * 255.0f + 0.5f);
-            px[2] = static_cast<uint8_t>(std::clamp(c.b, 0.0f, 1.0f) * 255.0f + 0.5f);
-            px[3] = 255;
+            StoreOpaque(t.At(x, y), c);
         }
     return t;
 }
