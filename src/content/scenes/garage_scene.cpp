@@ -288,17 +288,18 @@ void BuildGarageScene(engine::World& world) {
     GameObject* canvas = MakeCanvas(world, "Canvas", 0);
     game::ChooseCar* c = chooser;
 
-    // --- the caption, money and settings along the top ---
-    ui::Text* caption = Label(world, "SelectTxt", *canvas, {0.5f, 1.0f}, {700, 64}, {0, -kEdge}, "CHOOSE YOUR CAR", 52,
-                              colour::kWhite, TextAnchor::MiddleCenter, TitleFont());
-    caption->outline = true;
-    chooser->selectTxt = &caption->gameObject();
+    // --- money and settings along the top ---
     ui::Text* money = MakeCounter(world, "Money", *canvas, {1.0f, 1.0f}, {-kEdge - 104, -kEdge - 6}, "ui_coin", "MONEY");
     canvas->AddComponent<game::MoneyCounter>()->label = money;
 
     // --- the car choice ---
     GameObject* select = Fill(world, "CarSelectScreen", *canvas);
     chooser->carSelectScreen = select;
+    // The caption belongs to the car choice: it goes with it, however the car was chosen.
+    ui::Text* caption = Label(world, "SelectTxt", *select, {0.5f, 1.0f}, {700, 64}, {0, -kEdge}, "CHOOSE YOUR CAR", 52,
+                              colour::kWhite, TextAnchor::MiddleCenter, TitleFont());
+    caption->outline = true;
+    chooser->selectTxt = &caption->gameObject();
     auto arrow = [&](const char* name, const char* sprite, Vec2 anchor, float x, std::function<void()> onClick) {
         GameObject* b = Node(world, name, *select, anchor, {118, 118}, {x, 40});
         auto* image = AddImage(*b, sprite);
@@ -320,12 +321,23 @@ void BuildGarageScene(engine::World& world) {
     chooser->priceText->outline = true;
     chooser->selectPoga = MakeButton(world, "SelectButton", *actions, {0.5f, 0.0f}, {360, 104}, {0, 0},
                                      {"SELECT", "ui_icon_check", ButtonStyle::Success, false, 50}, [c] { c->carSelect(); });
+    GameObject* specs[3] = {chooser->specs1.Get(), chooser->specs2.Get(), chooser->specs3.Get()};
     chooser->pogaBuy = MakeButton(world, "BuyButton", *actions, {0.5f, 0.0f}, {360, 104}, {0, 0},
-                                  {"BUY", "ui_coin", ButtonStyle::Primary, false, 50}, [c] { c->buyCar(); });
+                                  {"BUY", "ui_coin", ButtonStyle::Primary, false, 50}, [c, specs] {
+                                      c->buyCar();
+                                      // Bought: its figures no longer say locked.
+                                      const int car = game::MainVariables::showCar;
+                                      const bool owned = (car == 2 && game::MainVariables::car2unlocked) ||
+                                                         (car == 3 && game::MainVariables::car3unlocked);
+                                      if (owned)
+                                          if (engine::Transform* tag = specs[car - 1]->transform().Find("Locked"))
+                                              tag->gameObject().SetActive(false);
+                                  });
     GameObject* buyDisabled = MakeButton(world, "BuyButtonDisabled", *actions, {0.5f, 0.0f}, {360, 104}, {0, 0},
                                          {"BUY", "ui_lock", ButtonStyle::Disabled, false, 50});
     Label(world, "NeedMore", *buyDisabled, {0.5f, 1.0f}, {360, 30}, {0, 34}, "NOT ENOUGH MONEY", 22, {1.0f, 0.55f, 0.5f, 1},
-          TextAnchor::MiddleCenter, ButtonFont());
+          TextAnchor::MiddleCenter, ButtonFont())
+        ->outline = true;
     chooser->pogaBuy2 = buyDisabled;
     for (GameObject* o : {chooser->selectPoga.Get(), chooser->pogaBuy.Get(), buyDisabled}) o->SetActive(false);
 

@@ -82,6 +82,7 @@ TEST_F(GarageSceneTest, BuyingNeedsThePriceAndChargesOnceAndSavesAtOnce) {
     ASSERT_TRUE(Settled());
     ASSERT_TRUE(Shown("BuyButton"));
     EXPECT_FALSE(Shown("BuyButtonDisabled"));
+    EXPECT_TRUE(Shown("Specs2/Locked"));
     EXPECT_EQ(Press("BuyButton"), engine::ui::ClickResult::Clicked);
     EXPECT_EQ(MainVariables::money, 0);
     EXPECT_TRUE(MainVariables::car2unlocked);
@@ -90,6 +91,7 @@ TEST_F(GarageSceneTest, BuyingNeedsThePriceAndChargesOnceAndSavesAtOnce) {
     EXPECT_EQ(engine::Prefs::GetInt("car2unlocked", 0), 1);
     EXPECT_EQ(TextOf("PriceText"), "");
     EXPECT_FALSE(Shown("BuyButton"));
+    EXPECT_FALSE(Shown("Specs2/Locked"));
 
     // The cage rises away, the car drives off without a select, the tracks open.
     EXPECT_FALSE(DrivingOff(2));
