@@ -24,7 +24,7 @@ struct Expected {
 
 TEST(MenuTexturesTest, EveryPictureIsRegisteredWithItsSize) {
     const Expected kPictures[] = {
-        {"ui_icon_settings", 128, 128, false}, {"ui_coin", 128, 128, false},       {"ui_button_face", 512, 128, false},
+        {"menu_icon_settings", 128, 128, false}, {"ui_coin", 128, 128, false},       {"ui_button_face", 512, 128, false},
         {"ui_button_round", 192, 192, false},  {"ui_focus_ring", 256, 96, false},  {"ui_backdrop_night", 1024, 576, false},
         {"ui_title_slash", 1024, 256, false},  {"ui_vignette", 256, 256, false},   {"ui_shade_up", 16, 256, false},
         {"garage_floor", 512, 512, true},      {"garage_wall", 512, 256, false},   {"promo_banner_6", 512, 160, false},
@@ -45,7 +45,7 @@ TEST(MenuTexturesTest, EveryPictureIsRegisteredWithItsSize) {
 TEST(MenuTexturesTest, IconsAreDistinctWhiteGlyphsOnAClearGround) {
     std::set<std::vector<uint8_t>> seen;
     for (const auto& [name, make] : textures::MenuTextureMakers()) {
-        if (name.rfind("ui_icon_", 0) != 0) continue;
+        if (name.rfind("menu_icon_", 0) != 0) continue;
         SCOPED_TRACE(name);
         const TextureData& t = ProceduralAssets::Texture(name);
         EXPECT_TRUE(seen.insert(t.pixels).second) << "the same picture as another icon";

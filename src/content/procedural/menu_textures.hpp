@@ -73,7 +73,7 @@ TextureData PromoBanner(int k, int width = 512, int height = 160);
 TextureData PortalBadge(int size = 256);
 
 /// Every texture of this file with the name ProceduralAssets knows it by
-/// ("ui_icon_settings", "ui_backdrop_night", "promo_banner_1", ...).
+/// ("menu_icon_settings", "ui_backdrop_night", "promo_banner_1", ...).
 using TextureMaker = TextureData (*)();
 std::vector<std::pair<std::string, TextureMaker>> MenuTextureMakers();
 

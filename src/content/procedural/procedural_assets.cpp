@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 
+#include "content/procedural/control_icons.hpp"
 #include "content/procedural/ground_textures.hpp"
 #include "content/procedural/menu_textures.hpp"
 #include "content/procedural/music.hpp"
@@ -60,6 +61,7 @@ struct Registry {
         tex("ui_cage", [] { return t::Cage(); });
         tex("ui_button", [] { return t::Button(); });
         for (auto& [name, make] : t::MenuTextureMakers()) textures[name].make = make;
+        ForEachControlIcon(tex);
 
         auto clip = [&](const char* name, bool loops, std::function<std::vector<float>()> make) {
             ClipEntry& e = clips[name];

@@ -60,7 +60,7 @@ void BuildConsentScene(engine::World& world) {
     // --- the consent panel ---
     GameObject* panel = MakePanel(world, "_ConsentPanel", *canvas, {0.5f, 0.0f}, {900, 440}, {0, 40});
     auto* details = panel->AddComponent<game::CookyScriptDetails>();
-    Icon(world, "Shield", *panel, {0.0f, 1.0f}, {84, 84}, {40, -30}, "ui_icon_shield", {1.0f, 0.62f, 0.25f, 1});
+    Icon(world, "Shield", *panel, {0.0f, 1.0f}, {84, 84}, {40, -30}, "menu_icon_shield", {1.0f, 0.62f, 0.25f, 1});
     Label(world, "Heading", *panel, {0.0f, 1.0f}, {700, 56}, {144, -36}, "YOUR PRIVACY MATTERS", 40, colour::kWhite,
           TextAnchor::MiddleLeft, TitleFont());
     Label(world, "Body", *panel, {0.5f, 1.0f}, {820, 150}, {0, -130},
@@ -69,9 +69,9 @@ void BuildConsentScene(engine::World& world) {
           "You can change your mind at any time in the device's settings.",
           23, {0.86f, 0.89f, 0.95f, 1}, TextAnchor::UpperLeft);
     MakeButton(world, "DetailsButton", *panel, {0.0f, 0.0f}, {300, 64}, {40, 128},
-               {"PARTNER'S POLICY", "ui_icon_info", ButtonStyle::Secondary, false, 24}, [details] { details->seeDetails(); });
+               {"PARTNER'S POLICY", "menu_icon_info", ButtonStyle::Secondary, false, 24}, [details] { details->seeDetails(); });
     MakeButton(world, "PrivacyButton", *panel, {0.0f, 0.0f}, {300, 64}, {356, 128},
-               {"APP PRIVACY", "ui_icon_shield", ButtonStyle::Secondary, false, 24}, [details] { details->seePrivacy(); });
+               {"APP PRIVACY", "menu_icon_shield", ButtonStyle::Secondary, false, 24}, [details] { details->seePrivacy(); });
     ui::Text* policy = Label(world, "PolicyLine", *panel, {0.0f, 0.0f}, {460, 40}, {44, 56},
                              "By playing you accept our Privacy Policy.", 21, {1.0f, 0.75f, 0.45f, 1}, TextAnchor::MiddleLeft);
     policy->raycastTarget = true;  // a tap on the line opens the policy
@@ -83,7 +83,7 @@ void BuildConsentScene(engine::World& world) {
     cooky->cookySrc = panel;
     cooky->afterConsentObject = after;
     GameObject* accept = MakeButton(world, "AcceptButton", *panel, {1.0f, 0.0f}, {320, 96}, {-40, 40},
-                                    {"ACCEPT AND PLAY", "ui_icon_play", ButtonStyle::Primary, false, 32},
+                                    {"ACCEPT AND PLAY", "menu_icon_play", ButtonStyle::Primary, false, 32},
                                     [cooky] { cooky->ConsentAndPlay(); });
 
     // --- keys: Enter accepts ---

@@ -320,7 +320,7 @@ void BuildGarageScene(engine::World& world) {
                                TextAnchor::MiddleCenter, TitleFont());
     chooser->priceText->outline = true;
     chooser->selectPoga = MakeButton(world, "SelectButton", *actions, {0.5f, 0.0f}, {360, 104}, {0, 0},
-                                     {"SELECT", "ui_icon_check", ButtonStyle::Success, false, 50}, [c] { c->carSelect(); });
+                                     {"SELECT", "menu_icon_check", ButtonStyle::Success, false, 50}, [c] { c->carSelect(); });
     GameObject* specs[3] = {chooser->specs1.Get(), chooser->specs2.Get(), chooser->specs3.Get()};
     chooser->pogaBuy = MakeButton(world, "BuyButton", *actions, {0.5f, 0.0f}, {360, 104}, {0, 0},
                                   {"BUY", "ui_coin", ButtonStyle::Primary, false, 50}, [c, specs] {
@@ -347,12 +347,12 @@ void BuildGarageScene(engine::World& world) {
     homeFade->AddComponent<game::FadeOutPreloader>();
     homeFade->SetActive(false);
     MakeButton(world, "HomeButton", *select, {0.0f, 1.0f}, {90, 90}, {kEdge, -kEdge},
-               {"", "ui_icon_home", ButtonStyle::Dark, true}, [homeFade, click] {
+               {"", "menu_icon_home", ButtonStyle::Dark, true}, [homeFade, click] {
                    game::SoundScript::Play(click);
                    homeFade->SetActive(true);
                });
     chooser->backPoga = MakeButton(world, "BackButton", *canvas, {0.0f, 1.0f}, {90, 90}, {kEdge, -kEdge},
-                                   {"", "ui_icon_back", ButtonStyle::Dark, true}, [c] { c->clickBack(); });
+                                   {"", "menu_icon_back", ButtonStyle::Dark, true}, [c] { c->clickBack(); });
     chooser->backPoga->SetActive(false);
 
     // --- the track choice, opened by the drive-off's end ---
@@ -365,7 +365,7 @@ void BuildGarageScene(engine::World& world) {
     GarageWindows w = BuildGarageWindows(world, *windows, click);
     auto* screen = static_cast<game::SettingsScreen*>(w.screen);
     MakeButton(world, "SettingsButton", *canvas, {1.0f, 1.0f}, {90, 90}, {-kEdge, -kEdge},
-               {"", "ui_icon_settings", ButtonStyle::Dark, true}, [screen] { screen->clickButton(1); });
+               {"", "menu_icon_settings", ButtonStyle::Dark, true}, [screen] { screen->clickButton(1); });
 
     GameObject* fadeOut = Fill(world, "FadeOut", *fades);
     AddColour(*fadeOut, {0, 0, 0, 1});

@@ -196,8 +196,13 @@ TrackSelectParts BuildTrackSelect(engine::World& world, GameObject& canvas, cons
         AddImage(*dot, "ui_button_round", {1, 1, 1, 0.9f});
     }
     snap->pageSelectionIcons = &dots->transform();
-    snap->unselectedPage = Sprite("ui_button_round");
-    snap->selectedPage = Sprite("ui_points_star");
+    // The indicator's two looks (plain ones headless, where nothing is drawn, so it runs the same).
+    auto look = [](const char* name) {
+        std::shared_ptr<engine::render::Texture> t = Sprite(name);
+        return t ? t : engine::render::Texture::White();
+    };
+    snap->unselectedPage = look("ui_button_round");
+    snap->selectedPage = look("ui_points_star");
 
     // --- the race button and the cup of the track's best finish ---
     auto* choose = panel->AddComponent<game::ChooseTrack>();

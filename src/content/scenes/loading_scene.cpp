@@ -68,7 +68,7 @@ void BuildLoadingScene(engine::World& world) {
     // --- back ---
     game::LoadingScript* l = loading;
     GameObject* back = MakeButton(world, "BackButton", *canvas, {0.0f, 1.0f}, {90, 90}, {kEdge, -kEdge},
-                                  {"", "ui_icon_back", ButtonStyle::Dark, true}, [l, click] {
+                                  {"", "menu_icon_back", ButtonStyle::Dark, true}, [l, click] {
                                       game::SoundScript::Play(click);
                                       l->backPoga();
                                   });

@@ -244,15 +244,15 @@ void BuildMainMenuScene(engine::World& world) {
     GameObject* buttons = Node(world, "_MenuButtons", *canvas, {1.0f, 0.5f}, {420, 420}, {-kEdge, -10});
     menu->menuPogas = buttons;
     MakeButton(world, "PlayButton", *buttons, {0.5f, 1.0f}, {400, 120}, {0, 0},
-               {"PLAY", "ui_icon_play", ButtonStyle::Primary, false, 56}, id(1));
+               {"PLAY", "menu_icon_play", ButtonStyle::Primary, false, 56}, id(1));
     MakeButton(world, "SettingsButton", *buttons, {0.5f, 1.0f}, {400, 86}, {0, -138},
-               {"SETTINGS", "ui_icon_settings", ButtonStyle::Secondary, false, 34}, id(2));
+               {"SETTINGS", "menu_icon_settings", ButtonStyle::Secondary, false, 34}, id(2));
     MakeButton(world, "AchievementsButton", *buttons, {0.0f, 1.0f}, {110, 110}, {10, -246},
-               {"", "ui_icon_trophy", ButtonStyle::Dark, true}, [menu] { menu->ShowAchievements(); });
+               {"", "menu_icon_trophy", ButtonStyle::Dark, true}, [menu] { menu->ShowAchievements(); });
     MakeButton(world, "LeaderboardButton", *buttons, {0.5f, 1.0f}, {110, 110}, {0, -246},
-               {"", "ui_icon_leaderboard", ButtonStyle::Dark, true}, [menu] { menu->ShowLeaderboard(); });
+               {"", "menu_icon_leaderboard", ButtonStyle::Dark, true}, [menu] { menu->ShowLeaderboard(); });
     MakeButton(world, "QuitButton", *buttons, {1.0f, 1.0f}, {110, 110}, {-10, -246},
-               {"", "ui_icon_power", ButtonStyle::Dark, true}, id(14));
+               {"", "menu_icon_power", ButtonStyle::Dark, true}, id(14));
     Label(world, "AchievementsCaption", *buttons, {0.0f, 1.0f}, {130, 24}, {0, -360}, "AWARDS", 18, colour::kMuted,
           TextAnchor::MiddleCenter, ButtonFont());
     Label(world, "LeaderboardCaption", *buttons, {0.5f, 1.0f}, {130, 24}, {0, -360}, "RANKING", 18, colour::kMuted,

@@ -5,6 +5,7 @@
 #include "content/scenes/screen_kit.hpp"
 #include "engine/core/world.hpp"
 #include "game/audio/sound_script.hpp"
+#include "game/controls/controls_pogas.hpp"
 #include "game/menus/game_option_buttons.hpp"
 #include "game/menus/scene_objects.hpp"
 #include "game/menus/settings_screen.hpp"
@@ -45,8 +46,8 @@ GameObject* SoundSwitch(engine::World& world, GameObject& row, game::SettingsScr
     game::SettingsScreen* s = &screen;
     GameObject* button = MakeButton(world, "SoundButton", row, {1.0f, 0.5f}, {72, 72}, {-8, 0},
                                     {"", "", ButtonStyle::Secondary, true}, [s] { s->clickButton(3); });
-    screen.volumeOn = &Icon(world, "VolumeOn", *button, {0.5f, 0.5f}, {44, 44}, {0, 2}, "ui_icon_sound_on")->gameObject();
-    screen.volumeOff = &Icon(world, "VolumeOff", *button, {0.5f, 0.5f}, {44, 44}, {0, 2}, "ui_icon_sound_off")->gameObject();
+    screen.volumeOn = &Icon(world, "VolumeOn", *button, {0.5f, 0.5f}, {44, 44}, {0, 2}, "menu_icon_sound_on")->gameObject();
+    screen.volumeOff = &Icon(world, "VolumeOff", *button, {0.5f, 0.5f}, {44, 44}, {0, 2}, "menu_icon_sound_off")->gameObject();
     return button;
 }
 
@@ -70,27 +71,27 @@ SteeringParts SteeringWindow(engine::World& world, GameObject& canvas, GameObjec
         const char* hint;
     };
     static const Tile kTiles[3] = {{"WheelTile", "WHEEL", "ui_steering_wheel", "Turn the wheel on the screen"},
-                                   {"TiltTile", "TILT", "ui_icon_tilt", "Tilt the device to steer"},
-                                   {"ButtonsTile", "BUTTONS", "ui_icon_steer_buttons", "Left and right buttons"}};
+                                   {"TiltTile", "TILT", "menu_icon_tilt", "Tilt the device to steer"},
+                                   {"ButtonsTile", "BUTTONS", "menu_icon_steer_buttons", "Left and right buttons"}};
     GameObject* settingsWindow = &settings;
+    // The scheme buttons: stored at once, then back to the settings (the race's
+    // pause screen has the same buttons; outside a race no car is touched).
+    auto* schemes = window->AddComponent<game::ControlsPogas>();
+    schemes->kliks = click;
+    schemes->logs = window;
+    schemes->pauseLogs = settingsWindow;
     for (int scheme = 0; scheme < 3; ++scheme) {
         const Tile& t = kTiles[scheme];
-        // Choosing a scheme: stored at once, back to the settings (as in the race's pause screen).
         GameObject* tile = MakeButton(world, t.name, panel, {0.5f, 0.5f}, {240, 240}, {(scheme - 1) * 262.0f, 6},
-                                      {"", "", ButtonStyle::Secondary, false}, [scheme, window, settingsWindow, click] {
-                                          game::SoundScript::Play(click);
-                                          game::MainVariables::accSteering = scheme;
-                                          window->SetActive(false);
-                                          settingsWindow->SetActive(true);
-                                          game::MainVariables::writeMemory();
-                                      });
+                                      {"", "", ButtonStyle::Secondary, false},
+                                      [schemes, scheme] { schemes->clickButton(scheme + 1); });
         Icon(world, "Picture", *tile, {0.5f, 0.5f}, {124, 124}, {0, 28}, t.icon);
         Label(world, "Name", *tile, {0.5f, 0.0f}, {220, 40}, {0, 54}, t.caption, 32, colour::kWhite,
               TextAnchor::MiddleCenter, ButtonFont());
         Label(world, "Hint", *tile, {0.5f, 0.0f}, {220, 30}, {0, 22}, t.hint, 16, {0.85f, 0.9f, 1.0f, 1},
               TextAnchor::MiddleCenter);
         options.schemeMarks[scheme] =
-            &Icon(world, "InUse", *tile, {1.0f, 1.0f}, {52, 52}, {-6, -6}, "ui_icon_check", {0.45f, 1.0f, 0.5f, 1})->gameObject();
+            &Icon(world, "InUse", *tile, {1.0f, 1.0f}, {52, 52}, {-6, -6}, "menu_icon_check", {0.45f, 1.0f, 0.5f, 1})->gameObject();
     }
     if (!back)  // back to the settings without choosing
         back = [window, settingsWindow, click] {
@@ -99,7 +100,7 @@ SteeringParts SteeringWindow(engine::World& world, GameObject& canvas, GameObjec
             settingsWindow->SetActive(true);
         };
     GameObject* backButton = MakeButton(world, "BackButton", panel, {0.5f, 0.0f}, {240, 64}, {0, 22},
-                                        {"BACK", "ui_icon_back", ButtonStyle::Dark, false, 28}, std::move(back));
+                                        {"BACK", "menu_icon_back", ButtonStyle::Dark, false, 28}, std::move(back));
     window->SetActive(false);
     return {window, backButton};
 }
@@ -125,28 +126,28 @@ MenuWindows BuildMenuWindows(engine::World& world, GameObject& canvas, const eng
     auto* sound = w.settings->AddComponent<game::SettingsScreen>();
     sound->mainPoga = true;
     sound->kliks = click;
-    SoundSwitch(world, *Row(world, settings, "SoundRow", "SOUND", "ui_icon_sound_on", 0), *sound);
-    GameObject* steering = MakeButton(world, "SteeringButton", *Row(world, settings, "SteeringRow", "STEERING", "ui_icon_tilt", 1),
+    SoundSwitch(world, *Row(world, settings, "SoundRow", "SOUND", "menu_icon_sound_on", 0), *sound);
+    GameObject* steering = MakeButton(world, "SteeringButton", *Row(world, settings, "SteeringRow", "STEERING", "menu_icon_tilt", 1),
                                       {1.0f, 0.5f}, {250, 62}, {-8, 0}, {"TILT", "", ButtonStyle::Secondary, false, 28},
                                       menuButton(3));
     options->steeringText = CaptionOf(*steering);
-    GameObject* quality = MakeButton(world, "QualityButton", *Row(world, settings, "QualityRow", "GRAPHICS", "ui_icon_quality", 2),
+    GameObject* quality = MakeButton(world, "QualityButton", *Row(world, settings, "QualityRow", "GRAPHICS", "menu_icon_quality", 2),
                                      {1.0f, 0.5f}, {250, 62}, {-8, 0}, {"AUTO", "", ButtonStyle::Secondary, false, 28},
                                      [o] { o->clickButton(1); });
     options->qualityText = CaptionOf(*quality);
     GameObject* line = MakeButton(world, "RacingLineButton",
-                                  *Row(world, settings, "RacingLineRow", "RACING LINE", "ui_icon_racing_line", 3),
+                                  *Row(world, settings, "RacingLineRow", "RACING LINE", "menu_icon_racing_line", 3),
                                   {1.0f, 0.5f}, {250, 62}, {-8, 0}, {"FIRST TRACK", "", ButtonStyle::Secondary, false, 26},
                                   [o] { o->clickButton(2); });
     options->racingLineText = CaptionOf(*line);
     MakeButton(world, "ResetButton", settings, {0.5f, 0.0f}, {220, 66}, {-232, 30},
-               {"RESET", "ui_icon_reset", ButtonStyle::Danger, false, 28}, menuButton(5));
+               {"RESET", "menu_icon_reset", ButtonStyle::Danger, false, 28}, menuButton(5));
     MakeButton(world, "InfoButton", settings, {0.5f, 0.0f}, {220, 66}, {0, 30},
-               {"HOW TO PLAY", "ui_icon_info", ButtonStyle::Secondary, false, 26}, menuButton(8));
+               {"HOW TO PLAY", "menu_icon_info", ButtonStyle::Secondary, false, 26}, menuButton(8));
     MakeButton(world, "CreditsButton", settings, {0.5f, 0.0f}, {220, 66}, {232, 30},
-               {"CREDITS", "ui_icon_music", ButtonStyle::Secondary, false, 28}, menuButton(10));
+               {"CREDITS", "menu_icon_music", ButtonStyle::Secondary, false, 28}, menuButton(10));
     w.settingsClose = MakeButton(world, "CloseButton", settings, {1.0f, 1.0f}, {62, 62}, {-10, -10},
-                                 {"", "ui_icon_back", ButtonStyle::Dark, true}, menuButton(4));
+                                 {"", "menu_icon_back", ButtonStyle::Dark, true}, menuButton(4));
     w.settings->SetActive(false);
 
     // --- steering: back (id 16) reloads the menu ---
@@ -162,9 +163,9 @@ MenuWindows BuildMenuWindows(engine::World& world, GameObject& canvas, const eng
                "at the next start. This cannot be undone.",
                {620, 150}, -104);
     MakeButton(world, "ConfirmButton", reset, {0.5f, 0.0f}, {260, 72}, {-146, 30},
-               {"RESET", "ui_icon_reset", ButtonStyle::Danger, false, 30}, menuButton(6));
+               {"RESET", "menu_icon_reset", ButtonStyle::Danger, false, 30}, menuButton(6));
     w.resetCancel = MakeButton(world, "CancelButton", reset, {0.5f, 0.0f}, {260, 72}, {146, 30},
-                               {"CANCEL", "ui_icon_back", ButtonStyle::Dark, false, 30}, menuButton(7));
+                               {"CANCEL", "menu_icon_back", ButtonStyle::Dark, false, 30}, menuButton(7));
     w.reset->SetActive(false);
 
     // --- how to play ---
@@ -179,7 +180,7 @@ MenuWindows BuildMenuWindows(engine::World& world, GameObject& canvas, const eng
                "10 for a win, 5 for second, 2 for third.",
                {780, 340}, -104);
     w.infoBack = MakeButton(world, "BackButton", info, {0.5f, 0.0f}, {240, 66}, {0, 28},
-                            {"BACK", "ui_icon_back", ButtonStyle::Dark, false, 28}, menuButton(9));
+                            {"BACK", "menu_icon_back", ButtonStyle::Dark, false, 28}, menuButton(9));
     w.info->SetActive(false);
 
     // --- credits ---
@@ -190,11 +191,11 @@ MenuWindows BuildMenuWindows(engine::World& world, GameObject& canvas, const eng
                "itself, in code.\nThe music's author is named on the music page.",
                {660, 220}, -104);
     MakeButton(world, "MusicButton", credits, {0.5f, 0.0f}, {300, 66}, {-160, 116},
-               {"MUSIC", "ui_icon_music", ButtonStyle::Secondary, false, 28}, menuButton(12));
+               {"MUSIC", "menu_icon_music", ButtonStyle::Secondary, false, 28}, menuButton(12));
     MakeButton(world, "PolicyButton", credits, {0.5f, 0.0f}, {300, 66}, {160, 116},
-               {"PRIVACY POLICY", "ui_icon_shield", ButtonStyle::Secondary, false, 26}, menuButton(13));
+               {"PRIVACY POLICY", "menu_icon_shield", ButtonStyle::Secondary, false, 26}, menuButton(13));
     w.creditsBack = MakeButton(world, "BackButton", credits, {0.5f, 0.0f}, {240, 66}, {0, 28},
-                               {"BACK", "ui_icon_back", ButtonStyle::Dark, false, 28}, menuButton(11));
+                               {"BACK", "menu_icon_back", ButtonStyle::Dark, false, 28}, menuButton(11));
     w.credits->SetActive(false);
     return w;
 }
@@ -213,16 +214,16 @@ GarageWindows BuildGarageWindows(engine::World& world, GameObject& canvas, const
     w.screen = screen;
     game::SettingsScreen* s = screen;
     auto id = [s](int n) { return [s, n] { s->clickButton(n); }; };
-    SoundSwitch(world, *Row(world, panel, "SoundRow", "SOUND", "ui_icon_sound_on", 0), *screen);
-    GameObject* steering = MakeButton(world, "SteeringButton", *Row(world, panel, "SteeringRow", "STEERING", "ui_icon_tilt", 1),
+    SoundSwitch(world, *Row(world, panel, "SoundRow", "SOUND", "menu_icon_sound_on", 0), *screen);
+    GameObject* steering = MakeButton(world, "SteeringButton", *Row(world, panel, "SteeringRow", "STEERING", "menu_icon_tilt", 1),
                                       {1.0f, 0.5f}, {250, 62}, {-8, 0}, {"TILT", "", ButtonStyle::Secondary, false, 28}, id(6));
     options->steeringText = CaptionOf(*steering);
     MakeButton(world, "MenuButton", panel, {0.5f, 0.0f}, {290, 70}, {-160, 110},
-               {"MAIN MENU", "ui_icon_home", ButtonStyle::Secondary, false, 28}, id(2));
+               {"MAIN MENU", "menu_icon_home", ButtonStyle::Secondary, false, 28}, id(2));
     MakeButton(world, "QuitButton", panel, {0.5f, 0.0f}, {290, 70}, {160, 110},
-               {"QUIT GAME", "ui_icon_power", ButtonStyle::Danger, false, 28}, id(4));
+               {"QUIT GAME", "menu_icon_power", ButtonStyle::Danger, false, 28}, id(4));
     w.settingsClose = MakeButton(world, "CloseButton", panel, {0.5f, 0.0f}, {290, 66}, {0, 26},
-                                 {"CLOSE", "ui_icon_back", ButtonStyle::Dark, false, 28}, id(5));
+                                 {"CLOSE", "menu_icon_back", ButtonStyle::Dark, false, 28}, id(5));
 
     SteeringParts st = SteeringWindow(world, canvas, *w.settings, *options, click, {});
     GameObject* steeringWindow = st.window;

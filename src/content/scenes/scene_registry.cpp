@@ -53,10 +53,13 @@ void RegisterGameScenes(engine::World& world) {
 }
 
 void StartGame(engine::World& world, int scene) {
+    // The stored sound option switches the engine's global audio pause.
+    game::MainVariables::SetAudioPauseHook([](bool paused) { engine::AudioSystem::SetPaused(paused); });
+    // The stored options (sound, view, steering) hold from the first scene on,
+    // also when the game starts straight in a race.
+    game::MainVariables::readMemory();
     // The whole game runs at one and a half times real time.
     world.time.timeScale = 1.5f;
-    // The saved "sound off" is the engine's global audio pause.
-    game::MainVariables::SetAudioPauseHook([](bool paused) { engine::AudioSystem::SetPaused(paused); });
     // Started past the consent screen (--scene): the services are activated as it would have.
     if (scene > kConsentScene) game::PlayServices::Activate();
     world.LoadSceneNow(scene >= 0 ? scene : kConsentScene);

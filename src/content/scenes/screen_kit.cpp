@@ -1,8 +1,7 @@
 #include "content/scenes/screen_kit.hpp"
 
-#include <map>
-
 #include "content/procedural/procedural_assets.hpp"
+#include "content/scenes/ui_sprites.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/world.hpp"
@@ -67,33 +66,14 @@ const std::shared_ptr<engine::render::Font>& BodyFont() {
 }
 
 std::shared_ptr<engine::render::Texture> Sprite(const std::string& name) {
-    static std::map<std::string, std::shared_ptr<engine::render::Texture>> cache;
-    auto it = cache.find(name);
-    if (it != cache.end()) return it->second;
-    std::shared_ptr<engine::render::Texture> texture;
-    if (engine::Application::isHeadless()) {
-        texture = engine::render::Texture::White();
-    } else {
-        const TextureData& data = ProceduralAssets::Texture(name);
-        texture = data.empty() ? engine::render::Texture::White()
-                               : engine::render::Texture::FromPixels(data.width, data.height, data.pixels.data(),
-                                                                     data.tilesX || data.tilesY, false);
-    }
-    cache.emplace(name, texture);
-    return texture;
+    // Headless nothing is drawn: no pixels are made, and the images draw as their plain colour.
+    return UiSprite(name);
 }
 
 // --- layout ------------------------------------------------------------------------------
 
 GameObject* MakeCanvas(engine::World& world, const std::string& name, int sortingOrder) {
-    GameObject* o = world.CreateGameObject(name);
-    auto* canvas = o->AddComponent<ui::Canvas>();
-    canvas->uiScaleMode = ui::ScaleMode::ScaleWithScreenSize;
-    canvas->referenceResolution = {kReferenceWidth, kReferenceHeight};
-    canvas->matchWidthOrHeight = 0.5f;
-    canvas->sortingOrder = sortingOrder;
-    o->AddComponent<ui::RectTransform>()->Stretch();
-    return o;
+    return RaceCanvas(world, name, sortingOrder);  // the race screen's canvases are laid out the same way
 }
 
 GameObject* Node(engine::World& world, const std::string& name, GameObject& parent, Vec2 anchor, Vec2 size, Vec2 offset) {

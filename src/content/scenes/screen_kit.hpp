@@ -62,7 +62,7 @@ const std::shared_ptr<engine::render::Font>& ButtonFont();
 const std::shared_ptr<engine::render::Font>& BodyFont();
 
 /// A procedural texture (ProceduralAssets) as a sprite, made once per name.
-/// Headless runs draw nothing: they get a plain white texture and no pixels are made.
+/// Headless runs draw nothing: they get none, and no pixels are made.
 std::shared_ptr<engine::render::Texture> Sprite(const std::string& name);
 
 // --- layout ---

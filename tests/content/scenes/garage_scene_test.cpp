@@ -18,9 +18,10 @@ using game::MainVariables;
 
 class GarageSceneTest : public ScreensTest {
 protected:
+    /// Opens the garage on a save that shows car `showCar` and holds `money`.
     void OpenGarage(int showCar, int money) {
-        MainVariables::showCar = showCar;
-        MainVariables::money = money;
+        engine::Prefs::SetInt("showCar", showCar);
+        engine::Prefs::SetInt("money", money);
         Open(kGarageScene);
     }
     game::ChooseCar& Chooser() { return *Find("_GarageCamera")->GetComponent<game::ChooseCar>(); }
@@ -50,7 +51,8 @@ TEST_F(GarageSceneTest, TheShownCarIsLaidOutWhenTheGarageOpens) {
     for (const Case& c : cases) {
         SCOPED_TRACE("car " + std::to_string(c.showCar) + (c.car2Owned ? " owned" : ""));
         MainVariables::ResetForTests();
-        MainVariables::car2unlocked = c.car2Owned;
+        engine::Prefs::DeleteAll();
+        if (c.car2Owned) engine::Prefs::SetInt("car2unlocked", 1);
         OpenGarage(c.showCar, 0);
         ASSERT_TRUE(Settled());
         EXPECT_EQ(TextOf("PriceText"), c.price);

@@ -370,7 +370,7 @@ TEST_F(MenuScenesTest, KeysPlayAndLeaveWindows) {
 // --- loading ---------------------------------------------------------------------------
 
 TEST_F(MenuScenesTest, TheLoadingScreenLoadsTheTrackAfterItsDelay) {
-    MainVariables::selectedTrack = 4;
+    engine::Prefs::SetInt("selectedTrack", 4);
     Open(kLoadingScene);
     EXPECT_EQ(TextOf("TrackCaption"), "TRACK 4");
     EXPECT_TRUE(Shown("_Banner"));
@@ -383,8 +383,7 @@ TEST_F(MenuScenesTest, TheLoadingScreenLoadsTheTrackAfterItsDelay) {
 }
 
 TEST_F(MenuScenesTest, TheLoadingScreensBackButtonReturnsToTheGarageForGood) {
-    MainVariables::selectedTrack = 1;
-    Open(kLoadingScene);
+    Open(kLoadingScene);  // track 1
     Seconds(1);
     Press("BackButton");
     EXPECT_EQ(world.ActiveScene(), kGarageScene);
@@ -392,7 +391,7 @@ TEST_F(MenuScenesTest, TheLoadingScreensBackButtonReturnsToTheGarageForGood) {
     Seconds(7);
     EXPECT_EQ(world.ActiveScene(), kGarageScene);
 
-    MainVariables::selectedTrack = 0;  // nothing to load
+    engine::Prefs::SetInt("selectedTrack", 0);  // nothing to load
     Open(kLoadingScene);
     Seconds(8);
     EXPECT_EQ(world.ActiveScene(), kLoadingScene);
