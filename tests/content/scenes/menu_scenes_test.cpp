@@ -13,6 +13,7 @@
 #include "engine/services/ads.hpp"
 #include "engine/services/game_services.hpp"
 #include "game/menus/fade_out.hpp"
+#include "game/menus/menu_keyboard.hpp"
 #include "game/menus/menu_script.hpp"
 #include "game/menus/my_banner_buttons.hpp"
 #include "game/progress/game_options.hpp"
@@ -348,6 +349,13 @@ TEST_F(MenuScenesTest, OneBannerOfEachGroupShows) {
 TEST_F(MenuScenesTest, KeysPlayAndLeaveWindows) {
     Open(kMainMenuScene);
     Press("SettingsButton");
+    // A window's dim backdrop covers the menu: the keys reach only the window's buttons.
+    auto* keys = Find("Canvas")->GetComponent<game::MenuKeyboard>();
+    std::set<std::string> reachable;
+    for (engine::GameObject* o : keys->ReachableButtons()) reachable.insert(o->name);
+    EXPECT_FALSE(reachable.count("PlayButton"));
+    EXPECT_TRUE(reachable.count("SoundButton"));
+    EXPECT_TRUE(reachable.count("ResetButton"));
     Press("ResetButton");
     Key("Escape");
     EXPECT_TRUE(Shown("SettingsWindow")) << "Escape leaves the reset question";
