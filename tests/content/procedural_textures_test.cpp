@@ -11,6 +11,7 @@
 #include <string>
 
 #include "content/procedural/ground_textures.hpp"
+#include "content/procedural/menu_textures.hpp"
 #include "content/procedural/noise.hpp"
 #include "content/procedural/procedural_assets.hpp"
 #include "content/procedural/ui_textures.hpp"
@@ -70,7 +71,8 @@ double BandStep(const TextureData& t, int x, bool transpose) {
 TEST(ProceduralTexturesTest, EveryTextureHasItsSizeAndTilingFlags) {
     std::set<std::string> names;
     for (const std::string& n : ProceduralAssets::TextureNames()) names.insert(n);
-    EXPECT_EQ(names.size(), std::size(kTextures));
+    // The screens' pictures have a table of their own (menu_textures_test.cpp).
+    EXPECT_EQ(names.size(), std::size(kTextures) + textures::MenuTextureMakers().size());
     for (const Expected& e : kTextures) {
         SCOPED_TRACE(e.name);
         EXPECT_TRUE(names.count(e.name));

@@ -6,6 +6,7 @@
 
 #include "content/procedural/control_icons.hpp"
 #include "content/procedural/ground_textures.hpp"
+#include "content/procedural/menu_textures.hpp"
 #include "content/procedural/music.hpp"
 #include "content/procedural/synth.hpp"
 #include "content/procedural/ui_textures.hpp"
@@ -59,6 +60,7 @@ struct Registry {
         tex("ui_lock", [] { return t::Lock(); });
         tex("ui_cage", [] { return t::Cage(); });
         tex("ui_button", [] { return t::Button(); });
+        for (auto& [name, make] : t::MenuTextureMakers()) textures[name].make = make;
         ForEachControlIcon(tex);
 
         auto clip = [&](const char* name, bool loops, std::function<std::vector<float>()> make) {
