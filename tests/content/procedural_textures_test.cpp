@@ -40,6 +40,7 @@ const Expected kTextures[] = {
     {"ui_cup_gold", 128, 128, false, false},       {"ui_cup_silver", 128, 128, false, false},
     {"ui_cup_bronze", 128, 128, false, false},     {"ui_lock", 128, 128, false, false},
     {"ui_cage", 128, 128, false, false},           {"ui_button", 256, 96, false, false},
+    {"racing_line", 64, 128, false, true},
 };
 
 // How much the picture changes across the line between column x - 1 and x (rows with
@@ -113,7 +114,7 @@ TEST(ProceduralTexturesTest, SurfacesAreTexturedNotFlat) {
 
 TEST(ProceduralTexturesTest, UiPicturesAreOpaqueInsideAndClearAtTheCorners) {
     for (const Expected& e : kTextures) {
-        if (e.tilesX) continue;
+        if (e.tilesX || std::string(e.name).rfind("ui_", 0) != 0) continue;
         SCOPED_TRACE(e.name);
         const TextureData& t = ProceduralAssets::Texture(e.name);
         EXPECT_EQ(t.At(0, 0)[3], 0);

@@ -9,7 +9,7 @@ from track_shapes import make, make_poly
 T = [
  dict(file='track1', name='Greenfield Loop', theme='countryside', width=16, runoff=8, barrier='tyres',
       segs=['S300*','R60:120','S80','L120:40','R55:130','S150*','R70:150'],
-      elev=[(0,0),(0.3,4),(0.6,1),(0.8,3)], laps=3, players=4, trees=140, stands=[0.97, 0.45],
+      elev=[(0,0),(0.3,4),(0.6,1),(0.8,3)], laps=3, players=4, trees=140, stands=[0.97, 0.45], racing_line=True,
       turning=[dict(at=0.3, side='left', kind='windmill'), dict(at=0.75, side='right', kind='windmill')], cps=[]),
  dict(file='track2', name='Harbour Hairpin', theme='coast', width=13, runoff=6, barrier='wall',
       segs=['S600*','R16:180','S300','L80:75','R80:75','S120','R45:90','S55*','R60:90'],
@@ -55,6 +55,7 @@ for t in T:
       "checkpoints": [{"at": c, "time": 0, "bonus": 0} for c in t['cps']],
       "environment": {"rain": t.get('rain', False), "night": t.get('night', False), "fogDensity": 0},
       "scenery": {"trees": t['trees'], "stands": t['stands'], "arrowPanels": True, "turning": t['turning']},
+      "showRacingLine": t.get('racing_line', False),
       "race": {"RaceType": "Circuit", "RaceLaps": t['laps'], "RacePlayers": t['players'], "PlayerSpawnPosition": t['players'],
                "TimerCountdownFrom": 3, "DistancePointDensity": 0, "AiSpawnOrder": "Random", "AiSpawnMode": "Random",
                "AiNamingMode": "Random", "AiContinuesAfterFinish": True, "PlayerContinuesAfterFinish": True,

@@ -7,6 +7,7 @@
 #include "content/procedural/ground_textures.hpp"
 #include "content/procedural/music.hpp"
 #include "content/procedural/synth.hpp"
+#include "content/procedural/track_art.hpp"
 #include "content/procedural/ui_textures.hpp"
 #include "engine/core/log.hpp"
 
@@ -44,6 +45,7 @@ struct Registry {
         tex("checker", [] { return t::Checker(); });
         tex("start_grid", [] { return t::StartGrid(ProceduralAssets::Texture("asphalt")); });
         tex("arrow_panel", [] { return t::ArrowPanel(); });
+        tex("racing_line", [] { return t::RacingLine(); });
         tex("ui_steering_wheel", [] { return t::SteeringWheel(); });
         tex("ui_pedal_throttle", [] { return t::PedalThrottle(); });
         tex("ui_pedal_brake", [] { return t::PedalBrake(); });

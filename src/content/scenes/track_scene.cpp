@@ -8,8 +8,10 @@
 #include "content/cars/car_model.hpp"
 #include "content/procedural/procedural_assets.hpp"
 #include "content/scenes/grid_view_camera.hpp"
+#include "content/tracks/racing_line_asset.hpp"
 #include "content/tracks/track_builder.hpp"
 #include "content/tracks/track_def.hpp"
+#include "content/tracks/track_layers.hpp"
 #include "content/tracks/track_layout.hpp"
 #include "content/tracks/track_materials.hpp"
 #include "content/tracks/track_theme.hpp"
@@ -25,6 +27,7 @@
 #include "engine/render/particle_system.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/core/layers.hpp"
+#include "game/progress/game_options.hpp"
 #include "velmora/ai/velmora_racer_pro_ai.hpp"
 #include "velmora/audio/race_audio.hpp"
 #include "velmora/carvex/carvex20_ai_controller.hpp"
@@ -50,10 +53,11 @@ namespace {
 // must not see stays off their masks: the road, run-off and terrain go on
 // "Track", the barrier walls on "Barrier" (the obstacles), the player's car
 // stays on the default layer and the computer cars race on "AI" (the racers).
+// The whole set: content/tracks/track_layers.hpp.
 
-constexpr int kAiLayer = 8;
-constexpr int kTrackLayer = 10;
-constexpr int kBarrierLayer = 11;
+constexpr int kAiLayer = layers::kAi;
+constexpr int kTrackLayer = layers::kTrack;
+constexpr int kBarrierLayer = layers::kBarrier;
 constexpr uint32_t kRacerLayers = (1u << engine::Layers::kDefault) | (1u << kAiLayer);
 constexpr uint32_t kObstacleLayers = 1u << kBarrierLayer;
 /// The driver the autopilot hands the player's car to.
@@ -335,6 +339,8 @@ bool BuildTrackScene(engine::World& world, int trackNumber) {
     const TrackTheme theme = ThemeFor(layout->def);
     SetSkyAndLight(world, theme);
     TrackObjects objects = BuildTrack(world, *layout, theme);
+    if (objects.root && (layout->def.showRacingLine || game::GameOptions::RacingLineEverywhere()))
+        AddRacingLine(world, *objects.root, trackNumber);
     SortTrackLayers(world);
     if (objects.waypoints) FitBrakeSpeedsToDrivers(*objects.waypoints);
 

@@ -218,6 +218,7 @@ TrackDef ReadTrack(const json& root, const std::string& source) {
         }
     }
 
+    def.showRacingLine = ReadBool(root, "showRacingLine", def.showRacingLine);
     ReadRace(Section(root, "race"), def.race, source);
     return def;
 }

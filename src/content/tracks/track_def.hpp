@@ -27,6 +27,8 @@
 //     "environment": {"rain": false, "night": false, "fogDensity": 0.0},
 //     "scenery": {"trees": 120, "stands": [0.02], "arrowPanels": true,
 //                 "turning": [{"at": 0.5, "side": "left", "kind": "windmill"}]},
+//     "showRacingLine": false,            // draw the stored racing line
+//                                         // (tracks/trackN_racing_line.json)
 //     "race": {"RaceLaps": 3, "RacePlayers": 6, ...}   // see RaceSettings
 //   }
 
@@ -113,6 +115,9 @@ struct TrackDef {
     std::vector<CheckpointDef> checkpoints;
     EnvironmentDef environment;
     SceneryDef scenery;
+    /// The race shows the stored racing line on this track (the player's
+    /// settings can show it on every track).
+    bool showRacingLine = false;
     RaceSettings race;
 };
 
