@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "engine/animation/animation.hpp"
+#include "engine/animation/animation_clip.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
@@ -20,6 +24,7 @@
 #include "game/scenery/arrow_panel_animation.hpp"
 #include "game/scenery/force_orthographic_sort_mode.hpp"
 #include "game/scenery/layer_culling.hpp"
+#include "game/scenery/random_crowd_animation.hpp"
 #include "game/scenery/rotate.hpp"
 
 namespace game {
@@ -170,6 +175,82 @@ TEST_F(SceneryTest, OrthographicSortOrdersTransparentObjectsAlongTheViewAxis) {
     Frames(1);
     EXPECT_EQ(camera->transparencySortMode, engine::TransparencySortMode::Orthographic);
     EXPECT_EQ(Drawn(*camera), (std::vector<std::string>{"A", "B"})) << "farther along the view axis first";
+}
+
+/// A looping clip that lifts its object to `height`.
+std::shared_ptr<engine::AnimationClip> Lift(const std::string& name, float height) {
+    auto clip = engine::AnimationClip::Create(name);
+    clip->wrapMode = engine::AnimationWrapMode::Loop;
+    clip->SetVectorKeys("", engine::AnimatedProperty::LocalPosition, {{0, {0, height, 0, 0}}, {1, {0, height, 0, 0}}});
+    return clip;
+}
+
+/// Runs `frames` frames of 0.1 s and returns the clip names changed to, in order.
+std::vector<std::string> Changes(engine::World& world, RandomCrowdAnimation& crowd, int frames) {
+    std::vector<std::string> seen;
+    float last = crowd.intTimer;
+    for (int i = 0; i < frames; ++i) {
+        world.Frame(0.1);
+        if (crowd.intTimer > last) seen.push_back(crowd.NextAnimName);  // the timer was reset: a change
+        last = crowd.intTimer;
+    }
+    return seen;
+}
+
+TEST_F(SceneryTest, CrowdWithoutClipsStaysIdle) {
+    engine::GameObject* stand = world.CreateGameObject("Crowd");
+    stand->AddComponent<engine::Animation>();  // an animation with no clips
+    auto* crowd = stand->AddComponent<RandomCrowdAnimation>();
+    engine::GameObject* bare = world.CreateGameObject("Bare");
+    auto* alone = bare->AddComponent<RandomCrowdAnimation>();  // no animation at all
+    EXPECT_TRUE(Changes(world, *crowd, 200).empty());
+    EXPECT_FALSE(crowd->StartRandomizing);
+    EXPECT_FALSE(alone->StartRandomizing);
+    EXPECT_EQ(crowd->NextAnimName, "idle");
+    EXPECT_EQ(crowd->intTimer, 0.0f);
+}
+
+TEST_F(SceneryTest, CrowdWithOneClipReplaysItAtEveryChange) {
+    engine::GameObject* stand = world.CreateGameObject("Crowd");
+    auto* animation = stand->AddComponent<engine::Animation>();
+    animation->playAutomatically = false;
+    animation->AddClip(Lift("cheer", 0.3f));
+    auto* crowd = stand->AddComponent<RandomCrowdAnimation>();
+    const auto seen = Changes(world, *crowd, 300);  // 30 s
+    EXPECT_EQ(crowd->AnimationNames, std::vector<std::string>{"cheer"});
+    ASSERT_GE(seen.size(), 4u);  // one at once, then every 5 to 9 s
+    for (const auto& name : seen) EXPECT_EQ(name, "cheer");
+    EXPECT_TRUE(animation->IsPlaying("cheer"));
+    EXPECT_NEAR(stand->transform().localPosition().y, 0.3f, 1e-4f) << "the clip is what plays";
+}
+
+TEST_F(SceneryTest, CrowdChangesFirstAtOnceThenEveryFiveToNineSeconds) {
+    engine::GameObject* stand = world.CreateGameObject("Crowd");
+    auto* animation = stand->AddComponent<engine::Animation>();
+    animation->playAutomatically = false;
+    for (const char* name : {"idle", "cheer", "wave"}) animation->AddClip(Lift(name, 0.1f));
+    auto* crowd = stand->AddComponent<RandomCrowdAnimation>();
+    world.Frame(0.1);
+    EXPECT_EQ(crowd->AnimationNames, (std::vector<std::string>{"idle", "cheer", "wave"}));
+    EXPECT_TRUE(animation->IsPlaying(crowd->NextAnimName)) << "the first change is in the first frame";
+    std::vector<float> gaps;
+    std::set<std::string> names;
+    float last = crowd->intTimer;
+    for (int i = 0; i < 3000; ++i) {  // 300 s
+        world.Frame(0.1);
+        if (crowd->intTimer > last) {
+            gaps.push_back(crowd->intTimer);
+            names.insert(crowd->NextAnimName);
+        }
+        last = crowd->intTimer;
+    }
+    ASSERT_GT(gaps.size(), 25u);
+    for (float g : gaps) {
+        EXPECT_GE(g, 5.0f);
+        EXPECT_LE(g, 9.0f);
+        EXPECT_EQ(g, std::floor(g)) << "whole seconds";
+    }
+    EXPECT_EQ(names.size(), 3u) << "every clip comes up";
 }
 
 }  // namespace
