@@ -72,7 +72,7 @@ void SortTrackLayers(engine::World& world) {
     engine::Layers::SetName(kTrackLayer, "Track");
     engine::Layers::SetName(kBarrierLayer, "Barrier");
     for (const char* path : {"_Track/Road", "_Track/RunOff", "_Track/Kerbs", "_Track/GridMarks", "_Track/Terrain",
-                             "_Track/Sea"})
+                             "_Track/Sea", "_Track/Embankments", "_Track/RetainingWalls"})
         if (GameObject* o = world.Find(path)) SetLayerDeep(o->transform(), kTrackLayer);
     if (GameObject* o = world.Find("_Track/Barriers")) SetLayerDeep(o->transform(), kBarrierLayer);
 }

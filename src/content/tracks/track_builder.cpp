@@ -1,12 +1,9 @@
 // TrackBuilder — road, run-off, kerbs, barriers, terrain and markers.
 //
-// Rows. Every strip along the road (asphalt, edge lines, run-off, barriers)
-// is built on one shared set of cross-section rows taken from the centre-line
-// samples: a row when the heading has turned 3° (a sagitta of
-// under 2 cm on a 50 m bend), the slope changed 1.2 %, the width 0.2 m, or
-// 16 m have passed. Sharing the rows keeps the strips' edges on top
-// of each other, so no strip pokes through its neighbour; dropping rows on
-// straights roughly halves the road's triangles.
+// Rows. Every strip along the road (asphalt, edge lines, run-off, barriers,
+// supports) is built on one shared set of cross-section rows (road_rows.hpp),
+// so the strips' edges lie on top of each other and no strip pokes through
+// its neighbour.
 //
 // Heights. The road is the only surface cars drive on: the run-off lies at road
 // height beside it (same collider), and the terrain runs kTerrainBelowRoad
@@ -15,9 +12,8 @@
 // fight the road for depth.
 //
 // Verge. The run-off continues a little past the barrier (so the barrier
-// stands on ground) and then drops to the terrain as a short skirt. On the
-// inside of tight corners the verge would fold over itself; there it is cut
-// back to what the corner's radius allows.
+// stands on ground) and then drops to the terrain as a short skirt; the
+// verge is cut back on the inside of tight corners (road_rows.cpp).
 
 #include "content/tracks/track_builder.hpp"
 
@@ -25,6 +21,8 @@
 #include <cmath>
 #include <string>
 
+#include "content/tracks/road_rows.hpp"
+#include "content/tracks/road_supports.hpp"
 #include "content/tracks/scenery_builder.hpp"
 #include "content/tracks/terrain_field.hpp"
 #include "content/tracks/track_materials.hpp"
@@ -53,8 +51,6 @@ using engine::Vec4;
 namespace {
 
 constexpr Vec3 kUp{0, 1, 0};
-constexpr float kVerge = kVergeWidth;
-constexpr float kSkirtDrop = kTerrainBelowRoad + 0.1f;  ///< the verge's skirt ends just under the terrain
 constexpr float kKerbLift = 0.03f;
 constexpr float kMarkLift = 0.02f;
 constexpr float kLineWidth = 0.25f;     ///< white edge lines, metres
@@ -64,77 +60,10 @@ constexpr float kAsphaltTile = 9.0f;    ///< metres per asphalt texture repeat
 constexpr float kRunOffTile = 7.0f;
 constexpr float kKerbBlock = 6.0f;      ///< metres per kerb texture repeat (two red, two white blocks)
 
-/// One cross-section of the road.
-struct Row {
-    int sample = 0;
-    Vec3 centre;
-    Vec3 right;
-    float half = 0;       ///< half the road width
-    float distance = 0;   ///< metres along the lap (the last row closes at the lap length)
-    float innerVergeLeft = kVerge, innerVergeRight = kVerge;
-};
-
-std::vector<Row> PickRows(const TrackLayout& t) {
-    const int n = t.SampleCount();
-    std::vector<char> keep(n, 0);
-    keep[0] = 1;
-    // Kerb ends and the grid area keep their rows, so the overlays match the road.
-    for (const KerbStrip& k : t.kerbs) {
-        keep[t.Wrap(k.first)] = 1;
-        keep[t.Wrap(k.first + k.count)] = 1;
-    }
-    for (int i = n - 30; i < n; ++i) keep[t.Wrap(i)] = 1;
-    for (int i = 0; i < 6; ++i) keep[i] = 1;
-    int last = 0;
-    for (int i = 1; i < n; ++i) {
-        const TrackSample& a = t.samples[last];
-        const TrackSample& s = t.samples[i];
-        float turn = std::acos(std::clamp(glm::dot(glm::normalize(Vec3{a.forward.x, 0, a.forward.z}),
-                                                   glm::normalize(Vec3{s.forward.x, 0, s.forward.z})),
-                                          -1.0f, 1.0f)) * engine::kRad2Deg;
-        bool need = keep[i] || turn > 3.0f || std::fabs(a.forward.y - s.forward.y) > 0.012f ||
-                    std::fabs(a.width - s.width) > 0.2f || s.distance - a.distance > 16.0f;
-        // Keep the sample before a change too, so a straight ends where the bend starts.
-        if (need && i - 1 > last) keep[i - 1] = 1;
-        if (need) {
-            keep[i] = 1;
-            last = i;
-        }
-    }
-    std::vector<Row> rows;
-    for (int i = 0; i <= n; ++i) {
-        int k = i % n;
-        if (i < n && !keep[k]) continue;
-        const TrackSample& s = t.samples[k];
-        Row r;
-        r.sample = k;
-        r.centre = s.position;
-        r.right = s.right;
-        r.half = s.width * 0.5f;
-        r.distance = i < n ? s.distance : t.length;
-        // The verge on the inside of a corner must stay inside the corner's radius.
-        float off = r.half + t.def.road.runoff;
-        if (std::fabs(s.curvature) > 1e-4f) {
-            float room = std::max(0.0f, 0.85f / std::fabs(s.curvature) - off);
-            float verge = std::min(kVerge, room);
-            if (s.curvature > 0) r.innerVergeRight = verge;  // turning right: the right side is inside
-            else r.innerVergeLeft = verge;
-        }
-        rows.push_back(r);
-    }
-    // A verge cut back at one row is cut back at its neighbours too, so it narrows smoothly.
-    for (int pass = 0; pass < 2; ++pass)
-        for (size_t i = 1; i + 1 < rows.size(); ++i) {
-            rows[i].innerVergeLeft = std::min({rows[i].innerVergeLeft, rows[i - 1].innerVergeLeft + 0.5f,
-                                               rows[i + 1].innerVergeLeft + 0.5f});
-            rows[i].innerVergeRight = std::min({rows[i].innerVergeRight, rows[i - 1].innerVergeRight + 0.5f,
-                                                rows[i + 1].innerVergeRight + 0.5f});
-        }
-    return rows;
-}
+using Row = RoadRow;
 
 /// Point at `offset` metres right of the centre line (negative: left), `lift` above the road.
-Vec3 At(const Row& r, float offset, float lift = 0) { return r.centre + r.right * offset + Vec3{0, lift, 0}; }
+Vec3 At(const Row& r, float offset, float lift = 0) { return r.At(offset, lift); }
 
 // --- road, run-off, kerbs, marks ---------------------------------------------
 
@@ -345,6 +274,67 @@ void BuildTerrain(engine::World& world, GameObject& root, const TrackLayout& t, 
     }
 }
 
+// --- supports --------------------------------------------------------------------
+
+/// Embankments (in the terrain's material) and retaining walls from the
+/// support plan (road_supports.hpp). A wall gets a pilaster about every 9 m
+/// and a coping course under the verge, and darkens toward its foot.
+void BuildSupports(engine::World& world, GameObject& root, const TrackLayout& t, const std::vector<Row>& rows,
+                   const TrackTheme& theme, const TerrainField& terrain, TrackObjects& out) {
+    const SupportPlan plan = PlanSupports(t, rows, terrain);
+    MeshBuilder banks, walls;
+    const Vec4 earth{0.86f, 0.86f, 0.86f, 1};
+    const Vec4 stone = theme.masonry, foot = Vec4(Vec3(theme.masonry) * 0.72f, 1), coping = Vec4(Vec3(theme.masonry) * 1.12f, 1);
+    auto tex = [](const Vec3& p) { return Vec2{p.x, p.z}; };
+    float nextPilaster[2] = {0, 0};
+    for (size_t r = 0; r + 1 < rows.size(); ++r) {
+        const RowSupport& a = plan.rows[r];
+        const RowSupport& b = plan.rows[r + 1];
+        const Vec3 along = rows[r + 1].centre - rows[r].centre;
+        for (int k = 0; k < 2; ++k) {
+            const SideSupport& sa = a.sides[k];
+            const SideSupport& sb = b.sides[k];
+            const Vec3 outward = rows[r].right * (k ? 1.0f : -1.0f);
+            const bool wall = sa.kind == SupportKind::Wall || sb.kind == SupportKind::Wall;
+            const bool bank = sa.kind == SupportKind::Embankment || sb.kind == SupportKind::Embankment;
+            if (wall) {
+                // The face, lighter at the top than at the foot.
+                const int i0 = walls.AddVertex(sa.top, outward, stone), i1 = walls.AddVertex(sb.top, outward, stone);
+                const int i2 = walls.AddVertex(sb.base, outward, foot), i3 = walls.AddVertex(sa.base, outward, foot);
+                walls.AddTriangle(i0, i1, i2, outward);
+                walls.AddTriangle(i0, i2, i3, outward);
+                walls.AddQuad(sa.top + outward * 0.25f, sb.top + outward * 0.25f, sb.top + outward * 0.25f - Vec3{0, 0.45f, 0},
+                              sa.top + outward * 0.25f - Vec3{0, 0.45f, 0}, outward, coping);
+                walls.AddQuad(sa.top, sb.top, sb.top + outward * 0.25f, sa.top + outward * 0.25f, kUp, coping);
+                // Where a slope meets the wall, close the slope's end.
+                for (const SideSupport* s : {&sa, &sb})
+                    if (s->kind == SupportKind::Embankment) {
+                        const Vec3 facing = s == &sa ? -along : along;
+                        const int j0 = walls.AddVertex(s->top, facing, stone);
+                        const int j1 = walls.AddVertex(s->foot, facing, foot);
+                        const int j2 = walls.AddVertex(s->base, facing, foot);
+                        walls.AddTriangle(j0, j1, j2, facing);
+                    }
+                if (rows[r].distance >= nextPilaster[k] && sa.top.y - sa.base.y > 2.0f) {
+                    nextPilaster[k] = rows[r].distance + 9.0f;
+                    const float height = sa.top.y - sa.base.y;
+                    const Vec3 centre = sa.base + Vec3{0, height * 0.5f, 0} + outward * 0.2f;
+                    walls.AddBox(centre, {0.9f, height, 0.4f}, engine::LookRotation(outward, kUp), coping);
+                }
+            } else if (bank) {
+                const Vec3 n = glm::normalize(outward + kUp * 1.4f);
+                banks.AddQuadUV(sa.top, sb.top, sb.foot, sa.foot, tex(sa.top), tex(sb.top), tex(sb.foot), tex(sa.foot), n,
+                                earth);
+            }
+        }
+    }
+    auto bankMaterial = SurfaceMaterial("embankment", theme.groundTexture, theme.groundTint, theme.groundTileMetres);
+    AddMeshObject(world, root, "Embankments", banks, bankMaterial, out.triangles);
+    auto wallMaterial = VertexColourMaterial("retaining walls");
+    wallMaterial->cull = engine::render::CullMode::Off;
+    AddMeshObject(world, root, "RetainingWalls", walls, wallMaterial, out.triangles);
+}
+
 // --- markers -------------------------------------------------------------------
 
 GameObject* Marker(engine::World& world, GameObject& parent, const std::string& name, const TrackPose& pose) {
@@ -420,13 +410,14 @@ TrackObjects BuildTrack(engine::World& world, const TrackLayout& layout, const T
         return out;
     }
     out.root = world.CreateGameObject("_Track");
-    const std::vector<Row> rows = PickRows(layout);
+    const std::vector<Row> rows = PickRoadRows(layout);
     BuildRoad(world, *out.root, layout, rows, theme, out);
     BuildKerbs(world, *out.root, layout, out);
     BuildGridMarks(world, *out.root, layout, out);
     BuildBarriers(world, *out.root, layout, rows, out);
     const TerrainField terrain = TerrainField::Make(layout, theme);
     BuildTerrain(world, *out.root, layout, theme, terrain, out);
+    BuildSupports(world, *out.root, layout, rows, theme, terrain, out);
     out.triangles += BuildScenery(world, *out.root, layout, theme, terrain);
     BuildMarkers(world, layout, out);
     return out;

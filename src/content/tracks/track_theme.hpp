@@ -36,6 +36,8 @@ struct TrackTheme {
     engine::Vec4 foliageAlt{0.30f, 0.52f, 0.18f, 1};
     engine::Vec4 trunk{0.40f, 0.28f, 0.16f, 1};
     engine::Vec4 rock{0.52f, 0.50f, 0.47f, 1};
+    /// Retaining walls, bridge decks and piers.
+    engine::Vec4 masonry{0.66f, 0.65f, 0.62f, 1};
     bool night = false;
 };
 
