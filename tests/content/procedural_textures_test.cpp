@@ -40,7 +40,9 @@ const Expected kTextures[] = {
     {"ui_cup_gold", 128, 128, false, false},       {"ui_cup_silver", 128, 128, false, false},
     {"ui_cup_bronze", 128, 128, false, false},     {"ui_lock", 128, 128, false, false},
     {"ui_cage", 128, 128, false, false},           {"ui_button", 256, 96, false, false},
-    {"racing_line", 64, 128, false, true},
+    {"racing_line", 64, 128, false, true},         {"kerb_blue", 256, 64, true, true},
+    {"kerb_yellow", 256, 64, true, true},          {"kerb_green", 256, 64, true, true},
+    {"masonry", 128, 128, true, true},             {"banner", 512, 128, false, false},
 };
 
 // How much the picture changes across the line between column x - 1 and x (rows with

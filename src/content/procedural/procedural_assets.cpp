@@ -42,6 +42,11 @@ struct Registry {
         tex("gravel", [] { return t::Gravel(); });
         tex("dirt", [] { return t::Dirt(); });
         tex("kerb", [] { return t::Kerb(); });
+        tex("kerb_blue", [] { return t::Kerb(256, 64, 0x1F4FB4, 0xF2F0EA); });
+        tex("kerb_yellow", [] { return t::Kerb(256, 64, 0xE8B81C, 0x1E1E20); });
+        tex("kerb_green", [] { return t::Kerb(256, 64, 0x1E8A3A, 0xF2F0EA); });
+        tex("masonry", [] { return t::Masonry(); });
+        tex("banner", [] { return t::Banner(); });
         tex("checker", [] { return t::Checker(); });
         tex("start_grid", [] { return t::StartGrid(ProceduralAssets::Texture("asphalt")); });
         tex("arrow_panel", [] { return t::ArrowPanel(); });

@@ -11,4 +11,13 @@ namespace content::textures {
 /// its material.
 TextureData RacingLine(int width = 64, int height = 128);
 
+/// Dressed stone blocks in staggered courses with mortar joints, in light
+/// neutral greys (walls take their colour from the vertex colours); tiles
+/// both ways, four courses across its height.
+TextureData Masonry(int size = 128);
+
+/// The start gantry's banner: the game's name in white italic capitals on a
+/// deep blue board with a speed stripe, chequered ends and a yellow rim.
+TextureData Banner(int width = 512, int height = 128);
+
 }  // namespace content::textures

@@ -23,7 +23,10 @@
 
 #include "content/tracks/road_rows.hpp"
 #include "content/tracks/road_supports.hpp"
+#include "content/tracks/sample_grid.hpp"
 #include "content/tracks/scenery_builder.hpp"
+#include "content/tracks/scenery_chunks.hpp"
+#include "content/tracks/track_layers.hpp"
 #include "content/tracks/terrain_field.hpp"
 #include "content/tracks/track_materials.hpp"
 #include "engine/core/game_object.hpp"
@@ -103,7 +106,7 @@ void BuildRoad(engine::World& world, GameObject& root, const TrackLayout& t, con
         }
     }
 
-    auto asphalt = SurfaceMaterial("asphalt", "asphalt", {1, 1, 1, 1}, kAsphaltTile);
+    auto asphalt = SurfaceMaterial("asphalt", "asphalt", theme.asphaltTint, kAsphaltTile);
     GameObject* roadObject = AddMeshObject(world, root, "Road", road, asphalt, out.triangles);
     AddMeshObject(world, *roadObject, "EdgeLines", lines, VertexColourMaterial("road lines"), out.triangles);
     auto runOffMaterial = SurfaceMaterial("run-off", theme.shoulderTexture, theme.shoulderTint, kRunOffTile);
@@ -118,7 +121,7 @@ void BuildRoad(engine::World& world, GameObject& root, const TrackLayout& t, con
     AddMeshCollider(*roadObject, drivable, 1.0f);
 }
 
-void BuildKerbs(engine::World& world, GameObject& root, const TrackLayout& t, TrackObjects& out) {
+void BuildKerbs(engine::World& world, GameObject& root, const TrackLayout& t, const TrackTheme& theme, TrackObjects& out) {
     const float w = t.def.road.kerbWidth;
     if (w <= 0 || t.kerbs.empty()) return;
     MeshBuilder kerbs;
@@ -136,7 +139,7 @@ void BuildKerbs(engine::World& world, GameObject& root, const TrackLayout& t, Tr
                             {da / kKerbBlock, 1}, kUp, {1, 1, 1, 1});
         }
     }
-    auto m = SurfaceMaterial("kerb", "kerb", {1, 1, 1, 1}, 1.0f);
+    auto m = SurfaceMaterial("kerb", theme.kerbTexture, {1, 1, 1, 1}, 1.0f);
     AddMeshObject(world, root, "Kerbs", kerbs, m, out.triangles);
 }
 
@@ -171,7 +174,7 @@ void BuildGridMarks(engine::World& world, GameObject& root, const TrackLayout& t
 // --- barriers ------------------------------------------------------------------
 
 void BuildBarriers(engine::World& world, GameObject& root, const TrackLayout& t, const std::vector<Row>& rows,
-                   TrackObjects& out) {
+                   const TrackTheme& theme, TrackObjects& out) {
     const std::string& kind = t.def.road.barrier;
     const float h = t.def.road.barrierHeight;
     const float runoff = t.def.road.runoff;
@@ -194,20 +197,20 @@ void BuildBarriers(engine::World& world, GameObject& root, const TrackLayout& t,
 
             Vec4 face, top;
             float bottom = -0.2f, height = h;
+            const bool corner = std::fabs(t.samples[a.sample].curvature) > 1.0f / 90.0f;
             if (kind == "wall") {
-                face = {0.78f, 0.78f, 0.76f, 1};
-                top = {0.62f, 0.62f, 0.60f, 1};
-                // Red and white bands painted on the inner face every few metres near corners.
-                if (segment % 2 == 0 && std::fabs(t.samples[a.sample].curvature) > 1.0f / 90.0f) face = {0.80f, 0.14f, 0.12f, 1};
+                face = theme.barrier[1];
+                top = Vec4(Vec3(theme.barrier[1]) * 0.8f, 1);
+                // Bands in the theme's accent painted on the inner face every few metres near corners.
+                if (segment % 2 == 0 && corner) face = theme.barrierAccent;
             } else if (kind == "guardrail") {
                 face = {0.74f, 0.76f, 0.80f, 1};
                 top = {0.60f, 0.62f, 0.66f, 1};
                 bottom = 0.45f;
                 height = std::min(h, 0.95f);
-            } else {  // tyres: stacks in alternating colours
-                const Vec4 colours[3] = {{0.08f, 0.08f, 0.09f, 1}, {0.92f, 0.92f, 0.92f, 1}, {0.08f, 0.08f, 0.09f, 1}};
-                face = colours[segment % 3];
-                if (std::fabs(t.samples[a.sample].curvature) > 1.0f / 90.0f && segment % 3 == 1) face = {0.82f, 0.12f, 0.10f, 1};
+            } else {  // tyres: stacks in the theme's colours in turn
+                face = theme.barrier[segment % 3];
+                if (corner && segment % 3 == 1) face = theme.barrierAccent;
                 top = {0.12f, 0.12f, 0.13f, 1};
             }
             const float th = kind == "guardrail" ? 0.08f : kBarrierThickness;
@@ -268,7 +271,7 @@ void BuildTerrain(engine::World& world, GameObject& root, const TrackLayout& t, 
         const float far = 2500.0f;
         water.AddQuad({g.x0 - far, y, g.z0 - far}, {g.x0 - far, y, z1 + far}, {x1 + far, y, z1 + far},
                       {x1 + far, y, g.z0 - far}, kUp, {1, 1, 1, 1});
-        auto sea = engine::render::Material::Create(engine::render::ShaderKind::Lit, {0.10f, 0.34f, 0.52f, 1});
+        auto sea = engine::render::Material::Create(engine::render::ShaderKind::Lit, theme.seaColor);
         sea->name = "sea";
         AddMeshObject(world, root, "Sea", water, sea, out.triangles);
     }
@@ -279,9 +282,8 @@ void BuildTerrain(engine::World& world, GameObject& root, const TrackLayout& t, 
 /// Embankments (in the terrain's material) and retaining walls from the
 /// support plan (road_supports.hpp). A wall gets a pilaster about every 9 m
 /// and a coping course under the verge, and darkens toward its foot.
-void BuildSupports(engine::World& world, GameObject& root, const TrackLayout& t, const std::vector<Row>& rows,
-                   const TrackTheme& theme, const TerrainField& terrain, TrackObjects& out) {
-    const SupportPlan plan = PlanSupports(t, rows, terrain);
+void BuildSupports(engine::World& world, GameObject& root, const std::vector<Row>& rows, const TrackTheme& theme,
+                   const SupportPlan& plan, TrackObjects& out) {
     MeshBuilder banks, walls;
     const Vec4 earth{0.86f, 0.86f, 0.86f, 1};
     const Vec4 stone = theme.masonry, foot = Vec4(Vec3(theme.masonry) * 0.72f, 1), coping = Vec4(Vec3(theme.masonry) * 1.12f, 1);
@@ -298,9 +300,12 @@ void BuildSupports(engine::World& world, GameObject& root, const TrackLayout& t,
             const bool wall = sa.kind == SupportKind::Wall || sb.kind == SupportKind::Wall;
             const bool bank = sa.kind == SupportKind::Embankment || sb.kind == SupportKind::Embankment;
             if (wall) {
-                // The face, lighter at the top than at the foot.
-                const int i0 = walls.AddVertex(sa.top, outward, stone), i1 = walls.AddVertex(sb.top, outward, stone);
-                const int i2 = walls.AddVertex(sb.base, outward, foot), i3 = walls.AddVertex(sa.base, outward, foot);
+                // The face, lighter at the top than at the foot; its stones are metres along and up.
+                const float ua = rows[r].distance, ub = rows[r + 1].distance;
+                const int i0 = walls.AddVertex(sa.top, outward, stone, {ua, sa.top.y});
+                const int i1 = walls.AddVertex(sb.top, outward, stone, {ub, sb.top.y});
+                const int i2 = walls.AddVertex(sb.base, outward, foot, {ub, sb.base.y});
+                const int i3 = walls.AddVertex(sa.base, outward, foot, {ua, sa.base.y});
                 walls.AddTriangle(i0, i1, i2, outward);
                 walls.AddTriangle(i0, i2, i3, outward);
                 walls.AddQuad(sa.top + outward * 0.25f, sb.top + outward * 0.25f, sb.top + outward * 0.25f - Vec3{0, 0.45f, 0},
@@ -330,9 +335,82 @@ void BuildSupports(engine::World& world, GameObject& root, const TrackLayout& t,
     }
     auto bankMaterial = SurfaceMaterial("embankment", theme.groundTexture, theme.groundTint, theme.groundTileMetres);
     AddMeshObject(world, root, "Embankments", banks, bankMaterial, out.triangles);
-    auto wallMaterial = VertexColourMaterial("retaining walls");
+    auto wallMaterial = SurfaceMaterial("retaining walls", "masonry", {1, 1, 1, 1}, 3.0f);
     wallMaterial->cull = engine::render::CullMode::Off;
     AddMeshObject(world, root, "RetainingWalls", walls, wallMaterial, out.triangles);
+}
+
+/// Fences or low walls along the road past the verge, in runs, where the
+/// ground is the road's own (no slope or wall there), away from the grid,
+/// other roads and the big pieces of scenery.
+void BuildFences(engine::World& world, GameObject& root, const TrackLayout& t, const std::vector<Row>& rows,
+                 const TrackTheme& theme, const TerrainField& terrain, const SupportPlan& plan, TrackObjects& out) {
+    if (theme.fence == FenceStyle::None) return;
+    const SampleGrid grid(t);
+    SceneryChunks chunks;
+    const int material = chunks.AddMaterial(VertexColourMaterial("fences"), "Fences");
+    const Vec4 wood{0.48f, 0.34f, 0.22f, 1}, orange{0.95f, 0.45f, 0.10f, 1};
+    const float spacing = theme.fence == FenceStyle::DryStone ? 6.0f : 4.0f;
+    auto nearBig = [&](const Vec3& p) {
+        for (const SceneryPlacement& s : t.scenery) {
+            if (s.kind != SceneryKind::Stand && s.kind != SceneryKind::Building && s.kind != SceneryKind::TurningObject &&
+                s.kind != SceneryKind::Landmark)
+                continue;
+            if (glm::length(Vec2{s.position.x - p.x, s.position.z - p.z}) < std::max(10.0f, s.length * 0.5f + 6.0f)) return true;
+        }
+        return false;
+    };
+    for (size_t r = 0; r + 1 < rows.size(); ++r) {
+        const Row& a = rows[r];
+        const Row& b = rows[r + 1];
+        if (a.distance < 50.0f || b.distance > t.length - 90.0f) continue;  // the grid and the line
+        for (int k = 0; k < 2; ++k) {
+            const int side = k ? 1 : -1;
+            if (plan.rows[r].sides[k].kind != SupportKind::None || plan.rows[r + 1].sides[k].kind != SupportKind::None) continue;
+            // Runs of about 120 m, roughly every other one fenced.
+            const int run = static_cast<int>(a.distance / 120.0f);
+            if (((run * 2654435761u) ^ (side > 0 ? 0x9e37u : 0x7f4au)) % 100 >= 55) continue;
+            const Vec3 pa = a.At(SkirtFootOffset(t, a, side) + 1.2f * static_cast<float>(side));
+            const Vec3 pb = b.At(SkirtFootOffset(t, b, side) + 1.2f * static_cast<float>(side));
+            const float len = glm::length(Vec2{pb.x - pa.x, pb.z - pa.z});
+            const int pieces = std::max(1, static_cast<int>(std::round(len / spacing)));
+            const Vec3 facing = -a.right * static_cast<float>(side);  // toward the road
+            for (int i = 0; i < pieces; ++i) {
+                Vec3 p0 = engine::Lerp(pa, pb, static_cast<float>(i) / pieces);
+                Vec3 p1 = engine::Lerp(pa, pb, static_cast<float>(i + 1) / pieces);
+                if (grid.Clearance(p0) < 4.0f || grid.Clearance(p1) < 4.0f || nearBig(p0)) continue;
+                p0.y = terrain.HeightAt(p0.x, p0.z);
+                p1.y = terrain.HeightAt(p1.x, p1.z);
+                MeshBuilder& m = chunks.At(material, layers::kObstacles, p0);
+                const Vec3 up1{0, 1, 0};
+                switch (theme.fence) {
+                    case FenceStyle::Wooden:
+                    case FenceStyle::SnowFence: {
+                        const float height = theme.fence == FenceStyle::Wooden ? 1.15f : 1.25f;
+                        m.AddFrustum(p0 - Vec3{0, 0.3f, 0}, 0.09f, 0.08f, height + 0.35f, 4, engine::IdentityQuat(), wood, false);
+                        if (theme.fence == FenceStyle::Wooden) {
+                            for (float y : {0.55f, 1.0f})
+                                m.AddQuad(p0 + up1 * y, p1 + up1 * y, p1 + up1 * (y + 0.14f), p0 + up1 * (y + 0.14f), facing, wood);
+                        } else {
+                            m.AddQuad(p0 + up1 * 0.15f, p1 + up1 * 0.15f, p1 + up1 * height, p0 + up1 * height, facing, orange);
+                        }
+                        break;
+                    }
+                    case FenceStyle::DryStone: {
+                        const Vec4 stone = Vec4(Vec3(theme.masonry) * (0.85f + 0.15f * static_cast<float>((r + i) % 3) / 2.0f), 1);
+                        const Vec3 back = -facing * 0.6f;
+                        m.AddQuad(p0 - up1 * 0.3f, p1 - up1 * 0.3f, p1 + up1 * 0.8f, p0 + up1 * 0.8f, facing, stone);
+                        m.AddQuad(p0 + up1 * 0.8f, p1 + up1 * 0.8f, p1 + up1 * 0.8f + back, p0 + up1 * 0.8f + back, up1,
+                                  Vec4(Vec3(stone) * 1.1f, 1));
+                        break;
+                    }
+                    case FenceStyle::None: break;
+                }
+            }
+        }
+    }
+    GameObject* holder = world.CreateGameObject("Fences", &root.transform());
+    out.triangles += chunks.Build(world, *holder);
 }
 
 // --- markers -------------------------------------------------------------------
@@ -412,12 +490,14 @@ TrackObjects BuildTrack(engine::World& world, const TrackLayout& layout, const T
     out.root = world.CreateGameObject("_Track");
     const std::vector<Row> rows = PickRoadRows(layout);
     BuildRoad(world, *out.root, layout, rows, theme, out);
-    BuildKerbs(world, *out.root, layout, out);
+    BuildKerbs(world, *out.root, layout, theme, out);
     BuildGridMarks(world, *out.root, layout, out);
-    BuildBarriers(world, *out.root, layout, rows, out);
+    BuildBarriers(world, *out.root, layout, rows, theme, out);
     const TerrainField terrain = TerrainField::Make(layout, theme);
     BuildTerrain(world, *out.root, layout, theme, terrain, out);
-    BuildSupports(world, *out.root, layout, rows, theme, terrain, out);
+    const SupportPlan supports = PlanSupports(layout, rows, terrain);
+    BuildSupports(world, *out.root, rows, theme, supports, out);
+    BuildFences(world, *out.root, layout, rows, theme, terrain, supports, out);
     out.triangles += BuildScenery(world, *out.root, layout, theme, terrain);
     BuildMarkers(world, layout, out);
     return out;
