@@ -10,6 +10,7 @@
 #include "content/scenes/grid_view_camera.hpp"
 #include "content/tracks/racing_line_asset.hpp"
 #include "content/tracks/track_builder.hpp"
+#include "content/tracks/track_camera.hpp"
 #include "content/tracks/track_def.hpp"
 #include "content/tracks/track_layers.hpp"
 #include "content/tracks/track_layout.hpp"
@@ -346,6 +347,7 @@ bool BuildTrackScene(engine::World& world, int trackNumber) {
 
     const int cars = std::min(layout->def.race.RacePlayers, static_cast<int>(layout->spawnPoints.size()));
     GameObject* camera = BuildCamera(world, *layout, cars);
+    AddCameraEffects(*camera, theme);
     if (layout->def.environment.rain) AddRain(world, *camera);
 
     GameObject* managerObject = world.CreateGameObject("_RaceManager");

@@ -475,21 +475,24 @@ void PlaceScenery(TrackLayout& t) {
         }
     }
 
-    // Turning objects the author asked for.
+    // Turning objects the author asked for: on their side if there is room, else across the road.
     for (const TurningObjectDef& td : t.def.scenery.turning) {
         int i = t.SampleAtLapDistance(td.at * t.length);
-        for (float beyond : {14.0f, 22.0f, 32.0f}) {
-            Vec3 p = ctx.Beside(i, td.side, beyond);
-            if (!ctx.Fits(p, 8.0f)) continue;
-            SceneryPlacement s;
-            s.kind = SceneryKind::TurningObject;
-            s.position = p;
-            s.yawDegrees = YawDegrees(t.samples[i].right * static_cast<float>(-td.side));
-            s.variant = td.kind;
-            s.length = 10.0f;
-            t.scenery.push_back(s);
-            break;
-        }
+        bool placed = false;
+        for (int side : {td.side, -td.side})
+            for (float beyond : {14.0f, 22.0f, 32.0f, 45.0f}) {
+                if (placed) break;
+                Vec3 p = ctx.Beside(i, side, beyond);
+                if (!ctx.Fits(p, 8.0f)) continue;
+                SceneryPlacement s;
+                s.kind = SceneryKind::TurningObject;
+                s.position = p;
+                s.yawDegrees = YawDegrees(t.samples[i].right * static_cast<float>(-side));
+                s.variant = td.kind;
+                s.length = 10.0f;
+                t.scenery.push_back(s);
+                placed = true;
+            }
     }
 
     // Street lamps just behind the barriers in the city and at night.
@@ -507,25 +510,34 @@ void PlaceScenery(TrackLayout& t) {
         }
     }
 
-    // The landmark: well off the road, on the side asked for if there is room there.
+    // The landmark: well off the road, on the side asked for if there is room
+    // there, else across it, else a little along the lap.
     if (!t.def.scenery.landmark.kind.empty()) {
         const LandmarkDef& l = t.def.scenery.landmark;
-        const int i = t.SampleAtLapDistance(l.at * t.length);
+        auto place = [&](float at, int side, float beyond) {
+            const int i = t.SampleAtLapDistance(at * t.length);
+            const Vec3 p = ctx.Beside(i, side, beyond);
+            if (!ctx.Fits(p, 24.0f)) return false;
+            SceneryPlacement s;
+            s.kind = SceneryKind::Landmark;
+            s.position = p;
+            s.yawDegrees = YawDegrees(t.samples[i].right * static_cast<float>(-side));  // faces the road
+            s.variant = l.kind;
+            s.length = 36.0f;
+            t.scenery.push_back(s);
+            return true;
+        };
         bool placed = false;
-        for (int side : {l.side, -l.side})
-            for (float beyond : {40.0f, 55.0f, 75.0f, 100.0f}) {
+        for (float shift : {0.0f, 0.03f, -0.03f, 0.06f, -0.06f, 0.1f, -0.1f}) {
+            for (int side : {l.side, -l.side}) {
+                for (float beyond : {40.0f, 55.0f, 75.0f, 100.0f}) {
+                    placed = place(l.at + shift, side, beyond);
+                    if (placed) break;
+                }
                 if (placed) break;
-                Vec3 p = ctx.Beside(i, side, beyond);
-                if (!ctx.Fits(p, 24.0f)) continue;
-                SceneryPlacement s;
-                s.kind = SceneryKind::Landmark;
-                s.position = p;
-                s.yawDegrees = YawDegrees(t.samples[i].right * static_cast<float>(-side));  // faces the road
-                s.variant = l.kind;
-                s.length = 36.0f;
-                t.scenery.push_back(s);
-                placed = true;
             }
+            if (placed) break;
+        }
     }
 
     // Trees, rocks, buildings and props scattered beside the road, in the theme's shares.
