@@ -1,6 +1,6 @@
 // Pictures of a track from chosen places, to look at (not a test):
 //
-//   korvanta_track_views --track N [--view race|under|grid] [--seconds S]
+//   korvanta_track_views --track N [--view race|under|grid|picture] [--seconds S]
 //                        [--size WxH] --out FILE.png
 //
 //   race   mid-race: the player's car on the autopilot, seen from a chase
@@ -8,6 +8,7 @@
 //   under  from the ground beside the deepest thing holding the road up
 //          (wall or embankment), looking up at the road
 //   grid   the track scene's own view of the grid
+//   picture  the track's carousel picture (content::RenderTrackPicture), no window
 //
 // Runs the real game loop in a window (Xvfb works) at a fixed 1/60 s a frame.
 
@@ -21,6 +22,7 @@
 #include "content/tracks/road_rows.hpp"
 #include "content/tracks/road_supports.hpp"
 #include "content/tracks/terrain_field.hpp"
+#include "content/tracks/track_picture.hpp"
 #include "content/tracks/track_layout.hpp"
 #include "content/tracks/track_theme.hpp"
 #include "engine/core/application.hpp"
@@ -94,7 +96,17 @@ int main(int argc, char** argv) {
     }
     if (track < 1 || track > 9) return Usage("--track wants 1 to 9");
     if (out.empty()) return Usage("--out is needed");
-    if (view != "race" && view != "under" && view != "grid") return Usage("--view wants race, under or grid");
+    if (view != "race" && view != "under" && view != "grid" && view != "picture")
+        return Usage("--view wants race, under, grid or picture");
+    if (view == "picture") {
+        engine::Application::SetHeadless(true);
+        const auto layout = content::TrackLayoutFor(track);
+        if (!layout) return 1;
+        const content::TextureData picture = content::RenderTrackPicture(*layout, content::ThemeFor(layout->def), width, height);
+        if (!engine::platform::WritePng(out, picture.width, picture.height, picture.pixels)) return 1;
+        std::printf("%s\n", out.c_str());
+        return 0;
+    }
 
     engine::Prefs::Open("");
     engine::World world;
