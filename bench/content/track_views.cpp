@@ -21,6 +21,7 @@
 #include "content/scenes/track_scene.hpp"
 #include "content/tracks/road_rows.hpp"
 #include "content/tracks/road_supports.hpp"
+#include "content/tracks/sample_grid.hpp"
 #include "content/tracks/terrain_field.hpp"
 #include "content/tracks/track_picture.hpp"
 #include "content/tracks/track_layout.hpp"
@@ -46,6 +47,7 @@ Pose UnderView(const content::TrackLayout& t) {
     const content::TerrainField terrain = content::TerrainField::Make(t, content::ThemeFor(t.def));
     const auto rows = content::PickRoadRows(t);
     const content::SupportPlan plan = content::PlanSupports(t, rows, terrain);
+    const content::SampleGrid grid(t);
     float deepest = -1;
     Pose pose;
     for (size_t r = 0; r < rows.size(); ++r) {
@@ -56,12 +58,13 @@ Pose UnderView(const content::TrackLayout& t) {
             if (depth <= deepest) continue;
             // Out from the road on that side, on the ground, a little up; look at the road's edge.
             const Vec3 out = rows[r].right * static_cast<float>(side);
-            Vec3 eye = rows[r].centre + out * (rows[r].half + t.def.road.runoff + 14.0f);
-            eye.y = terrain.HeightAt(eye.x, eye.z) + 1.2f;
-            if (eye.y > rows[r].centre.y - 2.0f) continue;  // not below the road there
+            Vec3 eye = s.sides[k].top + out * 28.0f;
+            eye.y = terrain.HeightAt(eye.x, eye.z) + 1.5f;
+            if (eye.y > rows[r].centre.y - 4.0f) continue;  // not well below the road there
+            if (grid.Clearance(eye) < 2.0f) continue;  // standing on another road
             deepest = depth;
             pose.eye = eye;
-            pose.target = rows[r].centre - out * 2.0f - Vec3{0, 1.0f, 0};
+            pose.target = s.sides[k].top + Vec3{0, 1.5f, 0};
         }
     }
     std::printf("under: support %.1f m deep, eye at (%.0f, %.1f, %.0f)\n", deepest, pose.eye.x, pose.eye.y, pose.eye.z);
@@ -70,7 +73,7 @@ Pose UnderView(const content::TrackLayout& t) {
 
 int Usage(const char* what) {
     std::fprintf(stderr,
-                 "korvanta_track_views: %s\nusage: korvanta_track_views --track N [--view race|under|grid] "
+                 "korvanta_track_views: %s\nusage: korvanta_track_views --track N [--view race|under|grid|picture] "
                  "[--seconds S] [--size WxH] --out FILE.png\n",
                  what);
     return 2;

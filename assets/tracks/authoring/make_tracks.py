@@ -38,7 +38,7 @@ T = [
       landmark=dict(kind='tvtower', at=0.45, side='right')),
  dict(file='track7', name='Timberline Forest', theme='forest', scale=1.3, width=12, runoff=5, barrier='guardrail', rain=True,
       segs=['S250*','R70:80','L90:60','R60:100','S150','L50:80','R40:120','S200','R100:60','L70:90','R55:110','S180*','R45:70','L120:30','R80:100','S100','L60:50','R50:30'],
-      elev=[(0,0),(0.2,12),(0.4,25),(0.6,18),(0.8,6)], laps=2, players=7, trees=260, stands=[0.97],
+      elev=[(0,0),(0.2,12),(0.4,25),(0.6,18),(0.8,6)], laps=2, players=7, trees=380, stands=[0.97],
       turning=[], cps=[], landmark=dict(kind='firetower', at=0.6, side='right')),
  dict(file='track8', name='Vineyard Valley', theme='vineyard', width=13, runoff=6, barrier='tyres',
       poly=[(0,450,45),(150,620,60),(380,640,90),(520,520,50),(700,560,40),(900,480,35),(920,250,30),(620,200,18),(600,150,18),(780,60,25),(700,-150,40),(400,-180,60),(250,-60,30),(120,-250,35),(0,-150,30)],

@@ -153,9 +153,10 @@ void AddTree(Context& c, const SceneryPlacement& s) {
         case TreeStyle::SnowConifer: {
             const Vec4 top = style == TreeStyle::SnowConifer ? th.foliageAlt : Shade(th.foliage, 1.15f);
             const Vec4 body = style == TreeStyle::SnowConifer ? th.foliage : leaf;
-            m.AddFrustum(base, 0.25f * k, 0.18f * k, 1.6f * k, 5, up, th.trunk, false);
-            m.AddFrustum(base + Vec3{0, 1.3f * k, 0}, 2.1f * k, 0, 4.6f * k, 7, up, body, true);
-            m.AddFrustum(base + Vec3{0, 3.8f * k, 0}, 1.5f * k, 0, 4.0f * k, 7, up, top, true);
+            // Six-sided cones; the upper one's underside is inside the lower one and left out.
+            m.AddFrustum(base, 0.25f * k, 0.18f * k, 1.6f * k, 4, up, th.trunk, false);
+            m.AddFrustum(base + Vec3{0, 1.3f * k, 0}, 2.1f * k, 0, 4.6f * k, 6, up, body, true);
+            m.AddFrustum(base + Vec3{0, 3.8f * k, 0}, 1.5f * k, 0, 4.0f * k, 6, up, top, false);
             break;
         }
         case TreeStyle::DwarfPine: {

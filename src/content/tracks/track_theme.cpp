@@ -45,6 +45,7 @@ void Countryside(TrackTheme& t) {
 void Coast(TrackTheme& t) {
     t.timeOfDay = "midday";
     t.shoulderTexture = "sand";
+    t.shoulderTint = {0.86f, 0.82f, 0.72f, 1};
     t.kerbTexture = "kerb_blue";
     t.groundTint = {0.92f, 1.0f, 0.78f, 1};
     t.asphaltTint = {0.96f, 0.96f, 0.98f, 1};
@@ -240,7 +241,7 @@ void Vineyard(TrackTheme& t) {
     t.sunIntensity = 1.0f;
     t.sunPitchDegrees = 7;
     t.sunYawDegrees = 285;
-    t.ambient = {0.46f, 0.38f, 0.40f};
+    t.ambient = {0.54f, 0.46f, 0.46f};
     t.sunDisc = {1.0f, 0.72f, 0.40f, 1};
     t.sunDiscDegrees = 4;
     t.hillHeight = 16;
@@ -280,7 +281,7 @@ void Highland(TrackTheme& t) {
     t.sunIntensity = 0.65f;
     t.sunPitchDegrees = 6;
     t.sunYawDegrees = 300;
-    t.ambient = {0.34f, 0.32f, 0.46f};
+    t.ambient = {0.42f, 0.40f, 0.54f};
     t.sunDisc = {1.0f, 0.56f, 0.46f, 1};
     t.hillHeight = 38;
     t.backdrop = Backdrop::Peaks;

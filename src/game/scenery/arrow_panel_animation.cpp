@@ -11,7 +11,8 @@ void ArrowPanelAnimation::FixedUpdate() {
     if (!StartAnimation) return;
     offset = engine::Time::time() * AnimationSpeed;
     if (ToLeft) offset = -offset;
-    auto* renderer = GetComponent<engine::MeshRenderer>();
+    if (!renderer_) renderer_ = GetComponent<engine::MeshRenderer>();
+    engine::MeshRenderer* renderer = renderer_.Get();
     if (!renderer || !renderer->material()) return;
     engine::render::Material& material = *renderer->material();
     material.mainTextureOffset = {offset, material.mainTextureOffset.y};

@@ -6,6 +6,11 @@
 // material of its own (a shared one would scroll every panel drawn with it).
 
 #include "engine/core/component.hpp"
+#include "engine/core/object.hpp"
+
+namespace engine {
+class MeshRenderer;
+}
 
 namespace game {
 
@@ -21,6 +26,9 @@ public:
     float offset = 0;
 
     void FixedUpdate() override;
+
+private:
+    engine::Ref<engine::MeshRenderer> renderer_;  ///< the panel's renderer, found at the first step
 };
 
 }  // namespace game

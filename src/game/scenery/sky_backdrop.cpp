@@ -7,7 +7,8 @@
 namespace game {
 
 void SkyBackdrop::LateUpdate() {
-    const engine::Camera* camera = engine::Camera::main();
+    if (!camera_ || !camera_->isActiveAndEnabled()) camera_ = engine::Camera::main();
+    const engine::Camera* camera = camera_.Get();
     if (!camera) return;
     const engine::Vec3 eye = camera->transform().position();
     engine::Vec3 p = transform().position();
