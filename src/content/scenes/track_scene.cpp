@@ -30,6 +30,7 @@
 #include "engine/render/renderer.hpp"
 #include "engine/core/layers.hpp"
 #include "game/progress/game_options.hpp"
+#include "game/scenery/rain.hpp"
 #include "velmora/ai/velmora_racer_pro_ai.hpp"
 #include "velmora/audio/race_audio.hpp"
 #include "velmora/carvex/carvex20_ai_controller.hpp"
@@ -280,6 +281,7 @@ void AddRain(engine::World& world, GameObject& camera) {
     // Falls along its own +z; the rain's tilt with speed comes from its scenery component.
     rain->transform().SetLocalPosition({0, 8.0f, 10.0f});
     rain->transform().SetRotation(engine::Euler(90, 0, 0));
+    rain->AddComponent<game::rain>();  // leans with the player's speed
     auto* p = rain->AddComponent<engine::ParticleSystem>();
     p->emissionRate = 1400;
     p->maxParticles = 1600;

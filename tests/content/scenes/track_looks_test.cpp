@@ -24,6 +24,7 @@
 #include "engine/render/mesh_renderer.hpp"
 #include "game/scenery/arrow_panel_animation.hpp"
 #include "game/scenery/layer_culling.hpp"
+#include "game/scenery/rain.hpp"
 #include "game/scenery/random_crowd_animation.hpp"
 #include "game/scenery/rotate.hpp"
 
@@ -76,7 +77,7 @@ protected:
     engine::World world;
 };
 
-TEST_P(TrackSceneLooks, RaceCameraLimitsTheSmallSceneryAndSortsAlongItsView) {
+TEST_P(TrackSceneLooks, RaceCameraLimitsTheSmallSceneryAndSortsAlongItsViewAndCarriesTheRain) {
     engine::GameObject* o = world.Find("_GameCamera");
     ASSERT_NE(o, nullptr);
     auto* camera = o->GetComponent<engine::Camera>();
@@ -90,6 +91,12 @@ TEST_P(TrackSceneLooks, RaceCameraLimitsTheSmallSceneryAndSortsAlongItsView) {
                       content::layers::kTowers, content::layers::kForest})
         EXPECT_EQ(d[layer], 0.0f) << "layer " << layer << " must be drawn whole";
     EXPECT_EQ(camera->transparencySortMode, engine::TransparencySortMode::Orthographic);
+    // On wet tracks the rain the camera carries leans with the player's speed.
+    engine::GameObject* rain = world.Find("_GameCamera/Rain");
+    EXPECT_EQ(rain != nullptr, content::TrackLayoutFor(GetParam())->def.environment.rain);
+    if (rain) {
+        EXPECT_NE(rain->GetComponent<game::rain>(), nullptr);
+    }
 }
 
 TEST_P(TrackSceneLooks, MovingSceneryCarriesWhatMovesItAndStaticSceneryIsInPatches) {

@@ -24,6 +24,8 @@
 #include "game/scenery/arrow_panel_animation.hpp"
 #include "game/scenery/force_orthographic_sort_mode.hpp"
 #include "game/scenery/layer_culling.hpp"
+#include "game/progress/main.hpp"
+#include "game/scenery/rain.hpp"
 #include "game/scenery/random_crowd_animation.hpp"
 #include "game/scenery/rotate.hpp"
 
@@ -74,6 +76,46 @@ protected:
 
     engine::World world;
 };
+
+/// Degrees about the world's x axis of a rotation that turns about x alone.
+float AboutX(const engine::Quat& q) {
+    const Vec3 f = q * Vec3{0, 0, 1};  // Rx(a) takes +z to (0, -sin a, cos a)
+    return std::atan2(-f.y, f.z) * engine::kRad2Deg;
+}
+
+TEST_F(SceneryTest, RainStandsAt90DegreesAtRestAnd120At100Kmh) {
+    struct Case {
+        float kmh, degrees;
+    };
+    for (const Case& c : {Case{0, 90}, Case{100, 120}, Case{50, 105}, Case{200, 150}}) {
+        const engine::Quat q = rain::Tilt(c.kmh);
+        EXPECT_NEAR(AboutX(q), c.degrees, 1e-3f) << c.kmh << " km/h";
+        EXPECT_NEAR(std::fabs(glm::dot(q, engine::Euler(c.degrees, 0, 0))), 1.0f, 1e-5f) << "about x only";
+    }
+}
+
+TEST_F(SceneryTest, RainReadsThePlayersSpeedAndLeansTowardTheWayTheCameraFaces) {
+    // The camera faces -z: at speed the drops must come at it, from -z toward +z.
+    engine::GameObject* camera = world.CreateGameObject("_GameCamera");
+    camera->transform().SetRotation(engine::Euler(0, 180, 0));
+    engine::GameObject* drops = world.CreateGameObject("Rain", &camera->transform());
+    drops->AddComponent<rain>();
+    Main::carSpeed = 0;
+    Frames(1);
+    Vec3 fall = drops->transform().rotation() * Vec3{0, 0, 1};
+    EXPECT_NEAR(fall.y, -1.0f, 1e-4f) << "straight down at rest";
+    Main::carSpeed = 100;
+    Frames(1);
+    fall = drops->transform().rotation() * Vec3{0, 0, 1};
+    EXPECT_NEAR(std::acos(-fall.y) * engine::kRad2Deg, 30.0f, 1e-2f) << "30 degrees off the vertical at 100 km/h";
+    EXPECT_GT(fall.z, 0.45f) << "toward the camera, which looks along -z";
+    // Without a holder the rain turns about the world's x axis alone.
+    engine::GameObject* alone = world.CreateGameObject("Rain");
+    alone->AddComponent<rain>();
+    Frames(1);
+    EXPECT_NEAR(AboutX(alone->transform().rotation()), 120.0f, 1e-3f);
+    Main::ResetForTests();
+}
 
 TEST_F(SceneryTest, RotateTurnsAboutTheObjectsOwnBackwardAxis) {
     engine::GameObject* rotor = world.CreateGameObject("Rotor");
