@@ -10,7 +10,8 @@
 //   grid   the track scene's own view of the grid
 //   picture  the track's carousel picture (content::RenderTrackPicture), no window
 //
-// Runs the real game loop in a window (Xvfb works) at a fixed 1/60 s a frame.
+// Runs the real game loop in a window (Xvfb works) at a fixed 1/60 s a frame,
+// and prints the last frame's draw calls and triangles.
 
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +33,7 @@
 #include "engine/core/prefs.hpp"
 #include "engine/core/world.hpp"
 #include "engine/platform/platform.hpp"
+#include "engine/render/renderer.hpp"
 
 namespace {
 
@@ -147,7 +149,10 @@ int main(int argc, char** argv) {
                                                        engine::LookRotation(under.target - under.eye, engine::vec3::up));
         }
     };
+    // What the last frame drew, for comparing the tracks' cost.
+    engine::Renderer::Stats last;
+    hooks.afterFrame = [&](engine::World& w) { last = w.GetSubsystem<engine::Renderer>().stats(); };
     const int code = engine::platform::Run(world, options, hooks);
-    if (code == 0) std::printf("%s\n", out.c_str());
+    if (code == 0) std::printf("%s: %d draw calls, %d triangles drawn\n", out.c_str(), last.drawCalls, last.triangles);
     return code;
 }
