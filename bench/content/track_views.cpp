@@ -31,6 +31,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/prefs.hpp"
+#include "engine/core/random.hpp"
 #include "engine/core/world.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/render/renderer.hpp"
@@ -114,6 +115,7 @@ int main(int argc, char** argv) {
     }
 
     engine::Prefs::Open("");
+    engine::Random::InitState(1);  // the same race every time
     engine::World world;
     content::RegisterGameScenes(world);
     content::StartGame(world, content::TrackScene(track));

@@ -71,8 +71,8 @@ struct Context {
     const TrackTheme& theme;
     const TerrainField& terrain;
     engine::Rng rng;
-    SceneryChunks chunks;
-    int solid = 0, glow = 0, pools = 0;
+    SceneryChunks& chunks;
+    int solid = 0, glow = 0, pools = 0, panels = 0;
     int triangles = 0;
     const SampleGrid grid{t};  ///< the layout's NearestSample, bucketed
 
@@ -220,9 +220,7 @@ void AddProp(Context& c, const SceneryPlacement& s) {
     const float k = s.scale;
     const Quat none = engine::IdentityQuat();
     const Quat turn = f.rotation;
-    const bool natural = s.prop == PropKind::Bush || s.prop == PropKind::Shrub || s.prop == PropKind::Heather ||
-                         s.prop == PropKind::VineRow || s.prop == PropKind::Stump || s.prop == PropKind::Cairn;
-    MeshBuilder& m = c.Solid(natural ? layers::kTrees : layers::kObstacles, f.origin);
+    MeshBuilder& m = c.Solid(layers::kTrees, f.origin);  // props are small: they go with the trees
     const TrackTheme& th = c.theme;
     switch (s.prop) {
         case PropKind::HayBale: {
@@ -285,7 +283,7 @@ void AddProp(Context& c, const SceneryPlacement& s) {
             const Vec4 neons[4] = {{1.0f, 0.20f, 0.65f, 1}, {0.20f, 0.90f, 1.0f, 1}, {1.0f, 0.85f, 0.20f, 1},
                                    {0.45f, 1.0f, 0.35f, 1}};
             const Vec4 a = neons[c.rng.Range(0, 4)], b = neons[c.rng.Range(0, 4)];
-            MeshBuilder& g = c.Glow(layers::kOther, f.origin);
+            MeshBuilder& g = c.Glow(layers::kTowers, f.origin);
             g.AddBox(f.P({-1.6f, 5.0f, -0.05f}), {4.6f, 2.8f, 0.05f}, turn, a);
             g.AddBox(f.P({2.4f, 5.0f, -0.05f}), {3.0f, 2.8f, 0.05f}, turn, b);
             g.AddBox(f.P({0, 3.2f, -0.05f}), {8.0f, 0.15f, 0.05f}, turn, b);
@@ -380,11 +378,12 @@ void AddBuilding(Context& c, const SceneryPlacement& s) {
 void AddLamp(Context& c, const SceneryPlacement& s) {
     Frame f = FrameAt(s.position, s.yawDegrees);  // +z towards the road
     f.origin.y = c.GroundAt(s.position);
-    MeshBuilder& m = c.Solid(layers::kObstacles, f.origin);
+    // With the other lights and the posts beside them: one mesh each per patch.
+    MeshBuilder& m = c.Solid(layers::kTrees, f.origin);
     const Vec4 pole{0.30f, 0.32f, 0.36f, 1};
     m.AddFrustum(f.P({0, -1.0f, 0}), 0.14f, 0.09f, 8.5f, 4, f.rotation, pole, false);
     m.AddBox(f.P({0, 7.4f, 1.0f}), {0.14f, 0.14f, 2.2f}, f.rotation, pole);
-    c.Glow(layers::kObstacles, f.origin).AddBox(f.P({0, 7.25f, 2.0f}), {0.5f, 0.18f, 0.9f}, f.rotation, {1.0f, 0.90f, 0.62f, 1});
+    c.Glow(layers::kTowers, f.origin).AddBox(f.P({0, 7.25f, 2.0f}), {0.5f, 0.18f, 0.9f}, f.rotation, {1.0f, 0.90f, 0.62f, 1});
     // A soft pool of light on the road under the lamp: bright in the middle, fading to nothing at the rim.
     Vec3 centre = f.P({0, 0, 5.0f});
     centre.y = c.GroundAt(centre) + 0.04f;
@@ -484,7 +483,7 @@ void AddStand(Context& c, const SceneryPlacement& s, int index) {
 
 // --- arrow panels ------------------------------------------------------------------
 
-void AddArrowPanel(Context& c, const SceneryPlacement& s, int index) {
+void AddArrowPanel(Context& c, const SceneryPlacement& s) {
     Frame f = FrameAt(s.position, s.yawDegrees);  // +z faces the cars coming in
     f.origin.y = c.GroundAt(s.position);
     MeshBuilder& m = c.Solid(layers::kObstacles, f.origin);
@@ -497,22 +496,16 @@ void AddArrowPanel(Context& c, const SceneryPlacement& s, int index) {
 
     // The chevrons point the way the corner turns: to the driver's right
     // (the board's -x) for a right-hander. Their texture runs toward +u, and
-    // scrolling "to the left" moves them that way.
+    // scrolling "to the left" moves them that way. Every board scrolls alike
+    // (the offset is the engine time's), so they share one material and go
+    // into their patch's mesh, each patch scrolled by its ArrowPanelAnimation.
     MeshBuilder board;
     const float repeats = std::max(1.0f, std::round(length / (2.0f * height)));
     const float u0 = s.direction > 0 ? repeats : 0.0f, u1 = s.direction > 0 ? 0.0f : repeats;
     Vec3 a = f.P({-length * 0.5f, bottom, -0.07f}), b = f.P({-length * 0.5f, bottom + height, -0.07f});
     Vec3 d = f.P({length * 0.5f, bottom, -0.07f}), e = f.P({length * 0.5f, bottom + height, -0.07f});
     board.AddQuadUV(a, b, e, d, {u0, 1}, {u0, 0}, {u1, 0}, {u1, 1}, f.D({0, 0, 1}), {1, 1, 1, 1});
-    auto material = SurfaceMaterial("arrow panel", "arrow_panel", {1, 1, 1, 1}, 1.0f);
-    material->shader = engine::render::ShaderKind::Unlit;
-    GameObject* panel = AddMeshObject(c.world, c.parent, "ArrowPanel" + std::to_string(index), board, material, c.triangles);
-    if (!panel) return;
-    panel->layer = layers::kObstacles;
-    auto* scroll = panel->AddComponent<game::ArrowPanelAnimation>();
-    scroll->StartAnimation = true;
-    scroll->AnimationSpeed = 0.6f;
-    scroll->ToLeft = true;
+    c.chunks.At(c.panels, layers::kObstacles, f.origin).Append(board);
 }
 
 // --- turning objects ---------------------------------------------------------------
@@ -899,16 +892,19 @@ void AddSky(Context& c) {
 }  // namespace
 
 int BuildScenery(engine::World& world, GameObject& root, const TrackLayout& layout, const TrackTheme& theme,
-                 const TerrainField& terrain) {
+                 const TerrainField& terrain, SceneryChunks& chunks) {
     GameObject* holder = world.CreateGameObject("_Scenery", &root.transform());
     Context c{world, *holder, layout, theme, terrain,
-              engine::Rng(0x5ce7e11ull ^ (static_cast<uint64_t>(layout.def.seed) * 0x2545f4914f6cdd1dull)), {}};
-    c.solid = c.chunks.AddMaterial(VertexColourMaterial("scenery"), "Scenery");
+              engine::Rng(0x5ce7e11ull ^ (static_cast<uint64_t>(layout.def.seed) * 0x2545f4914f6cdd1dull)), chunks};
+    c.solid = c.chunks.MaterialNamed("Scenery");
     c.glow = c.chunks.AddMaterial(GlowMaterial("lights"), "Glow");
     auto pool = engine::render::Material::Create(engine::render::ShaderKind::VertexColorAlpha, {1, 1, 1, 1});
     pool->name = "light pools";
     c.pools = c.chunks.AddMaterial(pool, "LightPools");
-    int stands = 0, panels = 0, turning = 0;
+    auto panel = SurfaceMaterial("arrow panel", "arrow_panel", {1, 1, 1, 1}, 1.0f);
+    panel->shader = engine::render::ShaderKind::Unlit;
+    c.panels = c.chunks.AddMaterial(panel, "ArrowPanels");
+    int stands = 0, turning = 0;
     for (const SceneryPlacement& s : layout.scenery) {
         switch (s.kind) {
             case SceneryKind::Tree: AddTree(c, s); break;
@@ -916,14 +912,20 @@ int BuildScenery(engine::World& world, GameObject& root, const TrackLayout& layo
             case SceneryKind::Building: AddBuilding(c, s); break;
             case SceneryKind::Lamp: AddLamp(c, s); break;
             case SceneryKind::Stand: AddStand(c, s, stands++); break;
-            case SceneryKind::ArrowPanel: AddArrowPanel(c, s, panels++); break;
+            case SceneryKind::ArrowPanel: AddArrowPanel(c, s); break;
             case SceneryKind::TurningObject: AddTurning(c, s, turning++); break;
             case SceneryKind::Gantry: AddGantry(c, s); break;
             case SceneryKind::Prop: AddProp(c, s); break;
             case SceneryKind::Landmark: AddLandmark(c, s); break;
         }
     }
-    c.triangles += c.chunks.Build(world, *holder);
+    c.triangles += c.chunks.Build(world, *holder, [&](int material, GameObject& o) {
+        if (material != c.panels) return;
+        auto* scroll = o.AddComponent<game::ArrowPanelAnimation>();
+        scroll->StartAnimation = true;
+        scroll->AnimationSpeed = 0.6f;
+        scroll->ToLeft = true;
+    });
     AddSky(c);
     return c.triangles;
 }

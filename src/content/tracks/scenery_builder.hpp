@@ -3,17 +3,17 @@
 // in the track theme's look.
 //
 //   _Scenery
-//     <material> x,z    static scenery merged per material, layer and 160 m
-//                       patch (scenery_chunks.hpp): trees, rocks and bushes on
-//                       "Trees"; props, lamp posts and panel legs on
-//                       "Obstacles"; landmarks, stands, buildings and towers on
-//                       "Towers"; lit windows and lamp heads (unlit), pools of
-//                       lamp light (see-through) on "Other"
+//     <material> x,z    static scenery merged per material, layer and 200 m
+//                       patch (scenery_chunks.hpp): trees, rocks, bushes, props,
+//                       fences and lamp posts on "Trees"; panel legs on
+//                       "Obstacles"; landmarks, stands, buildings, towers and
+//                       every light (unlit) on "Towers"; pools of lamp light
+//                       (see-through) on "Other"
 //     Stand<k>/Crowd<j> each grandstand's spectators in three groups, each with
 //                       its clips ("idle", "cheer", "wave", "bounce") and a
 //                       RandomCrowdAnimation
-//     ArrowPanel<k>     chevron boards facing the cars, one material each,
-//                       scrolled by an ArrowPanelAnimation
+//     ArrowPanels x,z   chevron boards facing the cars, per patch, in one shared
+//                       material scrolled by each patch's ArrowPanelAnimation
 //     Turning<k>/Rotor  windmill sails, a turning sign, a big wheel or a wind
 //                       turbine's blades; Rotate turns the rotor
 //   _StartGantry        the beam over the line with the game's banner;
@@ -24,6 +24,7 @@
 // Everything stands on the drawn ground (TerrainField::HeightAt, or the road
 // height on the verge) and reaches a little into it.
 
+#include "content/tracks/scenery_chunks.hpp"
 #include "content/tracks/terrain_field.hpp"
 #include "content/tracks/track_layout.hpp"
 #include "content/tracks/track_theme.hpp"
@@ -35,9 +36,10 @@ class World;
 
 namespace content {
 
-/// Builds the scenery under `root` (and the gantry and sky at the top level);
-/// returns the triangles it draws.
+/// Builds the scenery under `root` (and the gantry and sky at the top level),
+/// with what `chunks` holds already (the fences) in its patches; returns the
+/// triangles it draws.
 int BuildScenery(engine::World& world, engine::GameObject& root, const TrackLayout& layout, const TrackTheme& theme,
-                 const TerrainField& terrain);
+                 const TerrainField& terrain, SceneryChunks& chunks);
 
 }  // namespace content

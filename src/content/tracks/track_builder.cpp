@@ -342,13 +342,12 @@ void BuildSupports(engine::World& world, GameObject& root, const std::vector<Row
 
 /// Fences or low walls along the road past the verge, in runs, where the
 /// ground is the road's own (no slope or wall there), away from the grid,
-/// other roads and the big pieces of scenery.
-void BuildFences(engine::World& world, GameObject& root, const TrackLayout& t, const std::vector<Row>& rows,
-                 const TrackTheme& theme, const TerrainField& terrain, const SupportPlan& plan, TrackObjects& out) {
+/// other roads and the big pieces of scenery; into the scenery's patches.
+void BuildFences(const TrackLayout& t, const std::vector<Row>& rows, const TrackTheme& theme, const TerrainField& terrain,
+                 const SupportPlan& plan, SceneryChunks& chunks) {
     if (theme.fence == FenceStyle::None) return;
     const SampleGrid grid(t);
-    SceneryChunks chunks;
-    const int material = chunks.AddMaterial(VertexColourMaterial("fences"), "Fences");
+    const int material = chunks.MaterialNamed("Scenery");
     const Vec4 wood{0.48f, 0.34f, 0.22f, 1}, orange{0.95f, 0.45f, 0.10f, 1};
     const float spacing = theme.fence == FenceStyle::DryStone ? 6.0f : 4.0f;
     auto nearBig = [&](const Vec3& p) {
@@ -381,7 +380,7 @@ void BuildFences(engine::World& world, GameObject& root, const TrackLayout& t, c
                 if (grid.Clearance(p0) < 4.0f || grid.Clearance(p1) < 4.0f || nearBig(p0)) continue;
                 p0.y = terrain.HeightAt(p0.x, p0.z);
                 p1.y = terrain.HeightAt(p1.x, p1.z);
-                MeshBuilder& m = chunks.At(material, layers::kObstacles, p0);
+                MeshBuilder& m = chunks.At(material, layers::kTrees, p0);
                 const Vec3 up1{0, 1, 0};
                 switch (theme.fence) {
                     case FenceStyle::Wooden:
@@ -409,8 +408,6 @@ void BuildFences(engine::World& world, GameObject& root, const TrackLayout& t, c
             }
         }
     }
-    GameObject* holder = world.CreateGameObject("Fences", &root.transform());
-    out.triangles += chunks.Build(world, *holder);
 }
 
 // --- markers -------------------------------------------------------------------
@@ -497,8 +494,9 @@ TrackObjects BuildTrack(engine::World& world, const TrackLayout& layout, const T
     BuildTerrain(world, *out.root, layout, theme, terrain, out);
     const SupportPlan supports = PlanSupports(layout, rows, terrain);
     BuildSupports(world, *out.root, rows, theme, supports, out);
-    BuildFences(world, *out.root, layout, rows, theme, terrain, supports, out);
-    out.triangles += BuildScenery(world, *out.root, layout, theme, terrain);
+    SceneryChunks chunks;
+    BuildFences(layout, rows, theme, terrain, supports, chunks);
+    out.triangles += BuildScenery(world, *out.root, layout, theme, terrain, chunks);
     BuildMarkers(world, layout, out);
     return out;
 }

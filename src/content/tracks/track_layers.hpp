@@ -6,13 +6,13 @@
 //    0 Default      the player's car
 //    2 Ignore Raycast
 //    8 AI           the computer cars (the drivers' racer mask: 0 and 8)
-//    9 Trees        trees, bushes and rocks beside the road, merged per patch
+//    9 Trees        trees, bushes, rocks, props, fences and lamp posts beside the road, per patch
 //   10 Track        road, run-off, kerbs, grid marks, terrain, sea, racing line
 //   11 Barrier      barrier walls and their colliders (the drivers' obstacle mask)
-//   13 Obstacles    arrow panels, lamps, fences and other small props, per patch
-//   14 Towers       landmarks, stands, buildings, turning objects, the gantry
+//   13 Obstacles    arrow panels and their legs
+//   14 Towers       landmarks, stands, buildings, turning objects, the gantry, every light
 //   15 Forest       the far tree belts and the backdrop
-//   20 Other        crowds, lit windows, pools of lamp light
+//   20 Other        crowds, pools of lamp light
 //   21 Colliders    invisible helpers
 //
 // The race camera's distances per layer are set in the track scene

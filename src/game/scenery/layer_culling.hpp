@@ -5,13 +5,13 @@
 //
 // Which layer holds what is the project's choice (content/tracks/track_layers.hpp):
 //    2 Ignore Raycast    IgnoreRaycast
-//    9 Trees             TreesDistance      trees, bushes and rocks beside the road
+//    9 Trees             TreesDistance      trees, bushes, rocks, props, fences, lamp posts
 //   10 Track             RoadDistance       road, run-off, kerbs, terrain, sea
 //   11 Barrier           CarDistance        barrier walls and their colliders
-//   13 Obstacles         ObstacleDistance   arrow panels, lamps, fences, small props
-//   14 Towers            TowerDistance      landmarks, stands, buildings, turning objects
+//   13 Obstacles         ObstacleDistance   arrow panels
+//   14 Towers            TowerDistance      landmarks, stands, buildings, turning objects, lights
 //   15 Forest            ForestDistance     tree belts and far scenery
-//   20 Other             OtherDistance      crowds, lit windows, light pools
+//   20 Other             OtherDistance      crowds, light pools
 //   21 Colliders         ColliderDistance   invisible helpers
 // The field of layer 11 keeps the name CarDistance; the cars themselves race
 // on layers 0 (the player) and 8 "AI", which have no limit.
