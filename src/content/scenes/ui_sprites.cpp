@@ -21,8 +21,11 @@ std::shared_ptr<engine::render::Texture> UiSprite(const std::string& name) {
     if (it != cache.end()) return it->second;
     const TextureData& data = ProceduralAssets::Texture(name);
     std::shared_ptr<engine::render::Texture> texture;
-    if (!data.empty())
+    if (!data.empty()) {
         texture = engine::render::Texture::FromPixels(data.width, data.height, data.pixels.data(), false, true);
+        // The procedural assets keep these pixels; the texture's own copy goes once uploaded.
+        texture->ReleasePixelsAfterUpload([name](std::vector<uint8_t>& out) { out = ProceduralAssets::Texture(name).pixels; });
+    }
     cache.emplace(name, texture);
     return texture;
 }

@@ -30,6 +30,8 @@ std::shared_ptr<Texture> SurfaceTexture(const std::string& name) {
                                            : Texture::FromPixels(data.width, data.height, data.pixels.data(), true, true);
     texture->wrapMode = engine::render::WrapMode::Repeat;
     texture->filterMode = engine::render::FilterMode::Trilinear;
+    // The procedural assets keep these pixels; the texture's own copy goes once uploaded.
+    if (!data.empty()) texture->ReleasePixelsAfterUpload([name](std::vector<uint8_t>& out) { out = ProceduralAssets::Texture(name).pixels; });
     cache.emplace(name, texture);
     return texture;
 }

@@ -49,10 +49,19 @@ std::shared_ptr<Font> Font::Load(const std::string& ttfPath) {
     }
     std::shared_ptr<Font> font(new Font());
     font->path_ = ttfPath;
-    font->data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // Read at its size in one piece (growing a vector byte by byte peaks at twice the file).
+    in.seekg(0, std::ios::end);
+    const std::streamoff length = in.tellg();
+    in.seekg(0, std::ios::beg);
+    auto bytes = std::make_shared<std::vector<unsigned char>>(length > 0 ? static_cast<size_t>(length) : 0);
+    if (length <= 0 || !in.read(reinterpret_cast<char*>(bytes->data()), length)) {
+        Log::Warning("Render: font file cannot be read: " + ttfPath);
+        return nullptr;
+    }
+    font->data_ = bytes;
     auto* info = new stbtt_fontinfo();
-    const int offset = stbtt_GetFontOffsetForIndex(font->data_.data(), 0);
-    if (offset < 0 || !stbtt_InitFont(info, font->data_.data(), offset)) {
+    const int offset = stbtt_GetFontOffsetForIndex(bytes->data(), 0);
+    if (offset < 0 || !stbtt_InitFont(info, bytes->data(), offset)) {
         delete info;
         Log::Warning("Render: not a font we can read: " + ttfPath);
         return nullptr;
@@ -187,6 +196,34 @@ Vec2 Font::Measure(const std::string& utf8, float pixelSize) const {
     return Vec2(std::max(width, line), lines * lineHeight);
 }
 
+namespace {
+
+/// Packs every glyph of kRanges at `bakedSize` pixels into a `side` × `side`
+/// coverage image (one byte a pixel); false when they do not fit.
+bool PackGlyphs(const std::vector<unsigned char>& ttf, int bakedSize, int side, std::vector<uint8_t>& coverage,
+                std::vector<std::vector<stbtt_packedchar>>& packed) {
+    coverage.assign(static_cast<size_t>(side) * side, 0);
+    stbtt_pack_context pack;
+    if (!stbtt_PackBegin(&pack, coverage.data(), side, side, 0, 1, nullptr)) return false;
+    std::vector<stbtt_pack_range> ranges;
+    packed.clear();
+    packed.reserve(std::size(kRanges));
+    for (const auto& r : kRanges) {
+        packed.emplace_back(r.count);
+        stbtt_pack_range pr{};
+        pr.font_size = static_cast<float>(bakedSize);
+        pr.first_unicode_codepoint_in_range = static_cast<int>(r.first);
+        pr.num_chars = static_cast<int>(r.count);
+        pr.chardata_for_range = packed.back().data();
+        ranges.push_back(pr);
+    }
+    const int ok = stbtt_PackFontRanges(&pack, ttf.data(), 0, ranges.data(), static_cast<int>(ranges.size()));
+    stbtt_PackEnd(&pack);
+    return ok != 0;
+}
+
+}  // namespace
+
 const Font::Atlas& Font::AtlasFor(float pixelSize) const {
     int baked = kLadder[std::size(kLadder) - 1];
     for (int step : kLadder)
@@ -200,30 +237,16 @@ const Font::Atlas& Font::AtlasFor(float pixelSize) const {
     auto atlas = std::make_unique<Atlas>();
     atlas->bakedSize = baked;
     for (int side = 256; side <= 4096; side *= 2) {
-        std::vector<unsigned char> coverage(static_cast<size_t>(side) * side, 0);
-        stbtt_pack_context pack;
-        if (!stbtt_PackBegin(&pack, coverage.data(), side, side, 0, 1, nullptr)) break;
-        std::vector<stbtt_pack_range> ranges;
+        std::vector<uint8_t> coverage;
         std::vector<std::vector<stbtt_packedchar>> packed;
-        packed.reserve(std::size(kRanges));
-        for (const auto& r : kRanges) {
-            packed.emplace_back(r.count);
-            stbtt_pack_range pr{};
-            pr.font_size = static_cast<float>(baked);
-            pr.first_unicode_codepoint_in_range = static_cast<int>(r.first);
-            pr.num_chars = static_cast<int>(r.count);
-            pr.chardata_for_range = packed.back().data();
-            ranges.push_back(pr);
-        }
-        const int ok = stbtt_PackFontRanges(&pack, data_.data(), 0, ranges.data(), static_cast<int>(ranges.size()));
-        stbtt_PackEnd(&pack);
-        if (!ok && side < 4096) continue;
-        std::vector<uint8_t> rgba(coverage.size() * 4);
-        for (size_t i = 0; i < coverage.size(); ++i) {
-            rgba[i * 4 + 0] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = 255;
-            rgba[i * 4 + 3] = coverage[i];
-        }
-        atlas->texture = Texture::FromPixels(side, side, rgba.data(), false, false);
+        if (!PackGlyphs(*data_, baked, side, coverage, packed) && side < 4096) continue;
+        atlas->texture = Texture::FromAlpha(side, side, coverage.data());
+        // Once uploaded the coverage is baked again from the font's bytes whenever it is asked for.
+        atlas->texture->ReleasePixelsAfterUpload(
+            [ttf = data_, baked, side](std::vector<uint8_t>& out) {
+                std::vector<std::vector<stbtt_packedchar>> unused;
+                PackGlyphs(*ttf, baked, side, out, unused);
+            });
         for (size_t r = 0; r < std::size(kRanges); ++r)
             for (uint32_t k = 0; k < kRanges[r].count; ++k) atlas->chars[kRanges[r].first + k] = packed[r][k];
         break;

@@ -4,6 +4,9 @@
 // (headless layout, tests); drawing uses the atlas texture, white with the
 // glyph coverage in alpha, through Batch2D::Text or TextMesh.
 //
+// Atlases are one channel (Alpha8). Once on the GPU their CPU copy goes;
+// it is baked again from the font file's bytes if it is ever needed.
+//
 // Sizes: a request is served from the nearest baked size at or above it from
 // a fixed ladder (10 … 160 px) and scaled, so a UI that animates its text size
 // does not bake a new atlas every frame.
@@ -63,7 +66,8 @@ private:
     uint32_t Available(uint32_t codepoint) const;
 
     std::string path_;
-    std::vector<unsigned char> data_;
+    /// The font file's bytes (shared with the atlases' pixel sources).
+    std::shared_ptr<const std::vector<unsigned char>> data_;
     void* info_ = nullptr;  // stbtt_fontinfo
     int ascent_ = 0, descent_ = 0, lineGap_ = 0;
     mutable std::map<int, std::unique_ptr<Atlas>> atlases_;

@@ -1,10 +1,19 @@
 #pragma once
-// An RGBA8 image for materials, the 2D batch and font atlases. The pixels
-// stay on the CPU side (so headless runs and tests can read them); the GPU
-// copy is made on first use while a GL context exists and re-made after
-// Apply() or when a new context appears.
+// An image for materials, the 2D batch and font atlases: RGBA8, or one
+// channel of coverage (Alpha8: font atlases and masks, a quarter of the
+// memory, drawn as white with that alpha). The GPU copy is made on first use
+// while a GL context exists and re-made after Apply() or when a new context
+// appears.
+//
+// The pixels stay on the CPU side (headless runs and tests read them) unless
+// the owner can make them again: ReleasePixelsAfterUpload gives a source and
+// lets the CPU copy go once the GPU has it; pixels() and a new context bring
+// it back from the source. Textures kept for the life of the process
+// (surfaces, sprites, font atlases) then hold one copy in the GPU only.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -14,6 +23,9 @@ namespace engine::render {
 
 enum class FilterMode { Point, Bilinear, Trilinear };
 enum class WrapMode { Clamp, Repeat };
+/// RGBA8: 4 bytes a pixel (red, green, blue, alpha). Alpha8: 1 byte a pixel,
+/// read as (1, 1, 1, alpha).
+enum class TextureFormat { RGBA8, Alpha8 };
 
 class Texture {
 public:
@@ -21,6 +33,9 @@ public:
     /// copied from `rgba` (4 bytes per pixel; null gives transparent black).
     static std::shared_ptr<Texture> FromPixels(int width, int height, const uint8_t* rgba, bool repeat = false,
                                                bool mipmaps = false);
+    /// An Alpha8 texture copied from `alpha` (1 byte per pixel, row 0 the top
+    /// row; null gives 0 everywhere).
+    static std::shared_ptr<Texture> FromAlpha(int width, int height, const uint8_t* alpha, bool mipmaps = false);
     /// A 1×1 texture of one colour (0..1 components).
     static std::shared_ptr<Texture> Solid(Vec4 color);
     /// A shared 1×1 opaque white texture (materials without a texture use it).
@@ -30,8 +45,10 @@ public:
     /// per pixel). Textures already uploaded pick the change up at their next bind.
     static void SetMipmapBlending(bool blend);
     static bool mipmapBlending();
+    /// Bytes of every texture's GPU copy now (mip levels included).
+    static size_t UploadedBytes();
 
-    Texture(int width, int height, bool mipmaps);
+    Texture(int width, int height, bool mipmaps, TextureFormat format = TextureFormat::RGBA8);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -39,30 +56,55 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     bool mipmaps() const { return mipmaps_; }
+    TextureFormat format() const { return format_; }
+    /// 4 for RGBA8, 1 for Alpha8.
+    int bytesPerPixel() const { return format_ == TextureFormat::Alpha8 ? 1 : 4; }
     FilterMode filterMode = FilterMode::Bilinear;
     WrapMode wrapMode = WrapMode::Clamp;
 
-    const std::vector<uint8_t>& pixels() const { return pixels_; }
-    /// Writable pixels; call Apply() after changing them.
-    std::vector<uint8_t>& mutablePixels() { return pixels_; }
+    /// width × height × bytesPerPixel() bytes, rows top to bottom (made again
+    /// from the source when they were released).
+    const std::vector<uint8_t>& pixels() const;
+    /// Writable pixels; call Apply() after changing them. The texture keeps
+    /// its CPU copy from then on (the source no longer describes it).
+    std::vector<uint8_t>& mutablePixels();
+    /// Alpha8 keeps only the colour's alpha. Keeps the CPU copy, as mutablePixels().
     void SetPixel(int x, int y, Vec4 color);
+    /// The pixel as 0..1 RGBA (Alpha8: white with its alpha); edges clamp.
     Vec4 GetPixel(int x, int y) const;
     /// Marks the pixels (and filter/wrap settings) for upload at the next use.
     void Apply() { dirty_ = true; }
+
+    /// Fills `out` with exactly the pixels the texture was made with (in its
+    /// format's layout), whenever asked.
+    using PixelSource = std::function<void(std::vector<uint8_t>& out)>;
+    /// Lets the CPU copy go after each upload; `source` makes it again when
+    /// it is needed (pixels(), GetPixel, a new GL context). Headless (never
+    /// uploaded) the copy simply stays.
+    void ReleasePixelsAfterUpload(PixelSource source);
+    /// Whether the CPU copy is held now.
+    bool pixelsResident() const { return !pixels_.empty(); }
 
     /// The GL texture name, uploading first if needed; 0 without a context.
     uint32_t Bind(int unit = 0) const;
 
 private:
+    void EnsurePixels() const;
+    void KeepPixels();
+    size_t GpuBytes() const;
+
     int width_;
     int height_;
     bool mipmaps_;
-    std::vector<uint8_t> pixels_;
+    TextureFormat format_;
+    mutable std::vector<uint8_t> pixels_;
+    PixelSource source_;
     mutable uint32_t id_ = 0;
     mutable uint32_t generation_ = 0;
     mutable bool dirty_ = true;
+    mutable size_t uploadedBytes_ = 0;
     mutable int appliedBlending_ = -1;  // the mip blending the GL copy was set up with
 };
 
 }  // namespace engine::render
-namespace engine { using render::Texture; using render::FilterMode; using render::WrapMode; }
+namespace engine { using render::Texture; using render::FilterMode; using render::WrapMode; using render::TextureFormat; }

@@ -1,0 +1,112 @@
+// Textures in a real GL context: one that lets its CPU copy go after upload
+// draws the same, gives its pixels back from its source, and is uploaded
+// again in a second context; one-channel (Alpha8) textures draw as white
+// with their alpha. Skipped when no display and no GL context can be had.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/core/application.hpp"
+#include "engine/core/world.hpp"
+#include "engine/platform/platform.hpp"
+#include "engine/render/batch2d.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/render/texture.hpp"
+
+using namespace engine;
+
+namespace {
+
+/// Draws the left half of the screen with `rgba` and the right half in
+/// orange through `alpha`, over the camera's black.
+class TwoQuads : public Subsystem {
+public:
+    explicit TwoQuads(World&) {}
+    void Render(World&) override {
+        auto& b = render::Batch2D::Get();
+        const float w = static_cast<float>(Application::screenWidth()), h = static_cast<float>(Application::screenHeight());
+        b.Begin(static_cast<int>(w), static_cast<int>(h));
+        if (rgba) b.Quad({0, 0}, {w / 2, h}, {1, 1, 1, 1}, rgba.get());
+        if (alpha) b.Quad({w / 2, 0}, {w / 2, h}, {1, 0.5f, 0, 1}, alpha.get());
+        b.End();
+    }
+    std::shared_ptr<render::Texture> rgba, alpha;
+};
+
+class TextureGlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        Application::ResetQuit();
+    }
+    /// Draws two frames of `world` and keeps the last; false when there is no display.
+    bool Draw(World& world) {
+        platform::RunOptions options;
+        options.width = 160;
+        options.height = 80;
+        options.frames = 2;
+        options.keepLastFrame = true;
+        platform::Hooks hooks;
+        hooks.afterFrame = [&](World&) { platform::ReadLastFrame(pixels, width, height); };
+        const int code = platform::Run(world, options, hooks);
+        Application::ResetQuit();
+        return code != platform::kExitNoDisplay;
+    }
+    Vec3 At(int x, int y) const {
+        const uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
+        return Vec3(p[0], p[1], p[2]);
+    }
+    std::vector<uint8_t> pixels;
+    int width = 0, height = 0;
+};
+
+TEST_F(TextureGlTest, ReleasedPixelsDrawComeBackAndUploadAgainInANewContext) {
+    // Top row red | green, bottom row blue | white; nearest texel, so each is a flat quarter.
+    const std::vector<uint8_t> made = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    auto texture = render::Texture::FromPixels(2, 2, made.data());
+    texture->filterMode = render::FilterMode::Point;
+    int sourced = 0;
+    texture->ReleasePixelsAfterUpload([&](std::vector<uint8_t>& out) {
+        ++sourced;
+        out = made;
+    });
+    // Coverage 255 on the top half, 0 below.
+    const std::vector<uint8_t> coverage = {255, 255, 0, 0};
+    auto alpha = render::Texture::FromAlpha(2, 2, coverage.data());
+    alpha->filterMode = render::FilterMode::Point;
+
+    World world;
+    world.GetSubsystem<Renderer>();
+    auto* cam = world.CreateGameObject("Camera")->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = {0, 0, 0, 1};
+    auto& quads = world.GetSubsystem<TwoQuads>();
+    quads.rgba = texture;
+    quads.alpha = alpha;
+
+    for (int context = 0; context < 2; ++context) {
+        SCOPED_TRACE(context == 0 ? "first context" : "second context");
+        if (!Draw(world)) GTEST_SKIP() << "no display and no offscreen GL context here";
+        ASSERT_EQ(width, 160);
+        // The image's rows top to bottom; the quad's quarters likewise.
+        EXPECT_EQ(At(20, 20), Vec3(255, 0, 0));
+        EXPECT_EQ(At(60, 20), Vec3(0, 255, 0));
+        EXPECT_EQ(At(20, 60), Vec3(0, 0, 255));
+        EXPECT_EQ(At(60, 60), Vec3(255, 255, 255));
+        // Alpha8: the colour where the coverage is full, the black behind where it is none.
+        EXPECT_NEAR(At(120, 20).x, 255, 2);
+        EXPECT_NEAR(At(120, 20).y, 128, 2);
+        EXPECT_NEAR(At(120, 20).z, 0, 2);
+        EXPECT_EQ(At(120, 60), Vec3(0, 0, 0));
+        EXPECT_FALSE(texture->pixelsResident()) << "the GPU has the pixels; the CPU copy went";
+    }
+    EXPECT_EQ(sourced, 1) << "the second context's upload made the pixels again, once";
+    EXPECT_EQ(texture->pixels(), made);
+    EXPECT_EQ(sourced, 2);
+    EXPECT_FLOAT_EQ(texture->GetPixel(1, 1).g, 1.0f);
+    EXPECT_EQ(sourced, 2) << "held again until the next upload";
+}
+
+}  // namespace
