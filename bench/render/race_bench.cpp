@@ -141,6 +141,10 @@ struct Options {
     bool adaptive = false;
     float scale = 0;  // > 0: this render scale, fixed
     std::string screenshot;
+    /// > 0: every frame advances the game by this much (the race then plays the
+    /// same however fast frames draw, so screenshots of two builds match) and the
+    /// warm-up and measured stretch count game frames, not the wall clock.
+    double frameSeconds = 0;
 };
 
 /// CPU time this process has used, all threads (the software GPU's too), ms.
@@ -213,11 +217,12 @@ bool ParseArgs(int argc, char** argv, Options& o) {
         else if (a == "--adaptive") o.adaptive = true;
         else if (a == "--scale" && (v = next())) o.scale = static_cast<float>(std::atof(v));
         else if (a == "--screenshot" && (v = next())) o.screenshot = v;
+        else if (a == "--frame-seconds" && (v = next())) o.frameSeconds = std::atof(v);
         else {
             std::fprintf(stderr,
                          "render_race_bench: cannot use '%s'\nusage: render_race_bench [--track 1-9] [--seconds S] "
                          "[--warmup S] [--size WxH] [--breakdown] [--no-hud] [--quality low|medium|high] "
-                         "[--adaptive] [--scale S] [--screenshot FILE]\n",
+                         "[--adaptive] [--scale S] [--screenshot FILE] [--frame-seconds S]\n",
                          a.c_str());
             return false;
         }
@@ -268,6 +273,10 @@ int main(int argc, char** argv) {
     peakAt["scene_built"] = static_cast<double>(PeakMemoryKb()) / 1024.0;
     bool engaged = false, started = false;
     Clock::time_point startTime, lastSwap;
+    int phaseFrames = 0;  // frames since startTime
+    auto phaseSeconds = [&](Clock::time_point now) {
+        return o.frameSeconds > 0 ? phaseFrames * o.frameSeconds : std::chrono::duration<double>(now - startTime).count();
+    };
     bool measuring = false, afterBreakdown = false, done = false;
     std::vector<double> frameMs, drawCalls, triangles, overdraw, scales;
     std::vector<std::vector<double>> groupOverdraw(kGroupCount);
@@ -314,6 +323,7 @@ int main(int argc, char** argv) {
     run.width = o.width;
     run.height = o.height;
     run.maxFrameRate = -1;  // as fast as it draws
+    run.windowFrameSeconds = o.frameSeconds;
     platform::Hooks hooks;
     hooks.beforeFrame = [&](World& w) {
         if (!engaged) engaged = content::EngageAutopilot(w);
@@ -322,6 +332,7 @@ int main(int argc, char** argv) {
     };
     hooks.afterFrame = [&](World& w) {
         const auto now = Clock::now();
+        ++phaseFrames;
         const Renderer::Stats& s = renderer.stats();
         if (!started) {
             GameObject* m = w.Find("_RaceManager");
@@ -330,11 +341,13 @@ int main(int argc, char** argv) {
             if (manager && manager->IsRaceStarted) {
                 started = true;
                 startTime = now;
+                phaseFrames = 0;
                 peakAt["race_started"] = static_cast<double>(PeakMemoryKb()) / 1024.0;
             }
-        } else if (!measuring && std::chrono::duration<double>(now - startTime).count() >= o.warmup) {
+        } else if (!measuring && phaseSeconds(now) >= o.warmup) {
             measuring = true;
             startTime = now;
+            phaseFrames = 0;
             peakAt["measuring"] = static_cast<double>(PeakMemoryKb()) / 1024.0;
             cpuStart = ProcessCpuMs();
         } else if (measuring) {
@@ -357,7 +370,7 @@ int main(int argc, char** argv) {
             }
             ++statFrames;
             ++frameIndex;
-            const double elapsed = std::chrono::duration<double>(now - startTime).count();
+            const double elapsed = phaseSeconds(now);
             if (o.breakdown && breakdown.size() < 3 && elapsed >= o.seconds * (static_cast<double>(breakdown.size()) + 0.5) / 3.0) {
                 const double before = ProcessCpuMs();
                 breakdownNow(w);

@@ -128,6 +128,9 @@ void GuiSystem::BeginGui(World& world) {
     if (backendReady_) {
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplSDL2_NewFrame();
+        // The GPU has the font atlas now; its CPU pixels (2.5 MB) go, and are
+        // built again from the fonts if a new context needs them.
+        ImGui::GetIO().Fonts->ClearTexData();
     }
     ImGuiIO& io = ImGui::GetIO();
     // The game works in drawable pixels; so does the GUI.

@@ -1,19 +1,53 @@
 #include "engine/render/mesh.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include <glm/gtc/packing.hpp>
+
 #include "engine/core/log.hpp"
 #include "engine/render/gl.hpp"
 
 namespace engine::render {
 
 namespace {
-// Interleaved vertex: position, normal, tangent, colour, uv.
-struct GpuVertex {
-    float position[3];
-    float normal[3];
-    float tangent[4];
-    float color[4];
-    float uv[2];
+
+// Vertices on the GPU, interleaved and packed: position (3 floats), then
+// only the arrays the mesh has: normal (10:10:10:2 signed, normalised),
+// colour (4 half floats: tints may go above 1), uv (2 floats: terrain uvs are
+// world metres). 12 to 32 bytes where every array as floats took 64; the
+// shaders read missing arrays as constants (see DrawSubmesh). Tangents are
+// not read by any shader and stay on the CPU side.
+struct VertexLayout {
+    bool normals = false, colors = false, uv = false;
+    size_t stride = 12, normalAt = 0, colorAt = 0, uvAt = 0;
 };
+
+VertexLayout LayoutFor(bool normals, bool colors, bool uv) {
+    VertexLayout l;
+    l.normals = normals;
+    l.colors = colors;
+    l.uv = uv;
+    size_t at = 12;
+    if (normals) l.normalAt = at, at += 4;
+    if (colors) l.colorAt = at, at += 8;
+    if (uv) l.uvAt = at, at += 8;
+    l.stride = at;
+    return l;
+}
+
+/// A unit vector as 10:10:10:2 signed normalised (w 0).
+uint32_t PackNormal(const Vec3& n) {
+    auto part = [](float v) {
+        const int i = static_cast<int>(std::lround(std::clamp(v, -1.0f, 1.0f) * 511.0f));
+        return static_cast<uint32_t>(i) & 0x3FFu;
+    };
+    return part(n.x) | (part(n.y) << 10) | (part(n.z) << 20);
+}
+
+size_t uploadedTotal = 0;  // GL calls happen on the main thread only
+
 }  // namespace
 
 Mesh::~Mesh() { Release(); }
@@ -101,35 +135,46 @@ int Mesh::triangleCount() const {
     return total;
 }
 
+size_t Mesh::UploadedBytes() { return uploadedTotal; }
+
 void Mesh::Release() const {
     if (gpu_.vao && gl::Available() && gpu_.generation == gl::ContextGeneration()) {
         GLuint vao = gpu_.vao, buffers[2] = {gpu_.vbo, gpu_.ibo};
         gl::DeleteVertexArrays(1, &vao);
         gl::DeleteBuffers(2, buffers);
     }
+    uploadedTotal -= gpu_.bytes;
     gpu_ = Gpu{};
 }
 
 bool Mesh::Prepare() const {
     if (!gl::Available()) return false;
     if (gpu_.vao && gpu_.generation != gl::ContextGeneration()) {
+        uploadedTotal -= gpu_.bytes;
         gpu_ = Gpu{};  // the context it lived in is gone
         dirty_ = true;
     }
     if (dirty_) {
         const size_t n = vertices_.size();
-        std::vector<GpuVertex> data(n);
-        const bool hasNormals = normals_.size() == n, hasTangents = tangents_.size() == n;
-        const bool hasColors = colors_.size() == n, hasUv = uv_.size() == n;
+        const VertexLayout layout = LayoutFor(normals_.size() == n && n > 0, colors_.size() == n && n > 0,
+                                              uv_.size() == n && n > 0);
+        std::vector<uint8_t> data(n * layout.stride);
         for (size_t i = 0; i < n; ++i) {
-            GpuVertex& v = data[i];
-            const Vec3 p = vertices_[i];
-            const Vec3 nr = hasNormals ? normals_[i] : Vec3(0, 1, 0);
-            const Vec4 t = hasTangents ? tangents_[i] : Vec4(1, 0, 0, 1);
-            const Vec4 c = hasColors ? colors_[i] : Vec4(1);
-            const Vec2 uv = hasUv ? uv_[i] : Vec2(0);
-            v = GpuVertex{{p.x, p.y, p.z}, {nr.x, nr.y, nr.z}, {t.x, t.y, t.z, t.w}, {c.x, c.y, c.z, c.w}, {uv.x, uv.y}};
+            uint8_t* v = data.data() + i * layout.stride;
+            std::memcpy(v, &vertices_[i], 12);
+            if (layout.normals) {
+                const uint32_t packed = PackNormal(normals_[i]);
+                std::memcpy(v + layout.normalAt, &packed, 4);
+            }
+            if (layout.colors) {
+                const uint16_t half[4] = {glm::packHalf1x16(colors_[i].x), glm::packHalf1x16(colors_[i].y),
+                                          glm::packHalf1x16(colors_[i].z), glm::packHalf1x16(colors_[i].w)};
+                std::memcpy(v + layout.colorAt, half, 8);
+            }
+            if (layout.uv) std::memcpy(v + layout.uvAt, &uv_[i], 8);
         }
+        // 16-bit indices when every vertex can be reached with them: half the index memory.
+        const bool shortIndices = n <= 65536;
         std::vector<uint32_t> indices;
         gpu_.ranges.clear();
         bool dropped = false;
@@ -149,6 +194,8 @@ bool Mesh::Prepare() const {
             gpu_.ranges.emplace_back(first, static_cast<int>(indices.size()) - first);
         }
         if (dropped) Log::Warning("Render: mesh '" + name + "' has triangles with indices out of range; they are skipped");
+        std::vector<uint16_t> shorts;
+        if (shortIndices) shorts.assign(indices.begin(), indices.end());
 
         if (!gpu_.vao) {
             GLuint vao = 0, buffers[2] = {0, 0};
@@ -158,27 +205,36 @@ bool Mesh::Prepare() const {
             gpu_.vbo = buffers[0];
             gpu_.ibo = buffers[1];
             gpu_.generation = gl::ContextGeneration();
-            gl::BindVertexArray(vao);
-            gl::BindBuffer(GL_ARRAY_BUFFER, gpu_.vbo);
-            gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu_.ibo);
-            const GLsizei stride = sizeof(GpuVertex);
-            auto attrib = [&](GLuint index, GLint size, size_t offset) {
-                gl::EnableVertexAttribArray(index);
-                gl::VertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
-            };
-            attrib(0, 3, offsetof(GpuVertex, position));
-            attrib(1, 3, offsetof(GpuVertex, normal));
-            attrib(2, 4, offsetof(GpuVertex, tangent));
-            attrib(3, 4, offsetof(GpuVertex, color));
-            attrib(4, 2, offsetof(GpuVertex, uv));
-        } else {
-            gl::BindVertexArray(gpu_.vao);
-            gl::BindBuffer(GL_ARRAY_BUFFER, gpu_.vbo);
         }
-        gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(GpuVertex)), data.data(),
+        gl::BindVertexArray(gpu_.vao);
+        gl::BindBuffer(GL_ARRAY_BUFFER, gpu_.vbo);
+        gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu_.ibo);
+        const GLsizei stride = static_cast<GLsizei>(layout.stride);
+        auto attrib = [&](GLuint index, bool present, GLint size, GLenum type, GLboolean normalised, size_t offset) {
+            if (!present) {
+                gl::DisableVertexAttribArray(index);
+                return;
+            }
+            gl::EnableVertexAttribArray(index);
+            gl::VertexAttribPointer(index, size, type, normalised, stride, reinterpret_cast<const void*>(offset));
+        };
+        attrib(0, true, 3, GL_FLOAT, GL_FALSE, 0);
+        attrib(1, layout.normals, 4, GL_INT_2_10_10_10_REV, GL_TRUE, layout.normalAt);
+        attrib(2, false, 4, GL_FLOAT, GL_FALSE, 0);
+        attrib(3, layout.colors, 4, GL_HALF_FLOAT, GL_FALSE, layout.colorAt);
+        attrib(4, layout.uv, 2, GL_FLOAT, GL_FALSE, layout.uvAt);
+        const size_t indexBytes = shortIndices ? shorts.size() * sizeof(uint16_t) : indices.size() * sizeof(uint32_t);
+        gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size()), data.data(), GL_DYNAMIC_DRAW);
+        gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexBytes),
+                       shortIndices ? static_cast<const void*>(shorts.data()) : static_cast<const void*>(indices.data()),
                        GL_DYNAMIC_DRAW);
-        gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
-                       indices.data(), GL_DYNAMIC_DRAW);
+        uploadedTotal -= gpu_.bytes;
+        gpu_.bytes = data.size() + indexBytes;
+        uploadedTotal += gpu_.bytes;
+        gpu_.shortIndices = shortIndices;
+        gpu_.hasNormals = layout.normals;
+        gpu_.hasColors = layout.colors;
+        gpu_.hasUv = layout.uv;
         dirty_ = false;
     }
     return !gpu_.ranges.empty();
@@ -189,8 +245,13 @@ void Mesh::DrawSubmesh(int submesh) const {
     auto [first, count] = gpu_.ranges[submesh];
     if (count <= 0) return;
     gl::BindVertexArray(gpu_.vao);
-    gl::DrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
-                     reinterpret_cast<const void*>(static_cast<size_t>(first) * sizeof(uint32_t)));
+    // Arrays the mesh does not have read as these values (the vertex array does not keep them).
+    if (!gpu_.hasNormals) gl::VertexAttrib4f(1, 0, 1, 0, 0);
+    if (!gpu_.hasColors) gl::VertexAttrib4f(3, 1, 1, 1, 1);
+    if (!gpu_.hasUv) gl::VertexAttrib4f(4, 0, 0, 0, 0);
+    const size_t indexSize = gpu_.shortIndices ? sizeof(uint16_t) : sizeof(uint32_t);
+    gl::DrawElements(GL_TRIANGLES, count, gpu_.shortIndices ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                     reinterpret_cast<const void*>(static_cast<size_t>(first) * indexSize));
 }
 
 }  // namespace engine::render

@@ -71,6 +71,8 @@ public:
     bool Prepare() const;
     /// Draws one submesh; Prepare() first.
     void DrawSubmesh(int submesh) const;
+    /// Bytes of every mesh's GPU copy now (vertices and indices).
+    static size_t UploadedBytes();
 
 private:
     std::vector<Vec3> vertices_;
@@ -87,6 +89,8 @@ private:
         uint32_t vao = 0, vbo = 0, ibo = 0;
         uint32_t generation = 0;
         std::vector<std::pair<int, int>> ranges;  // first index, count per submesh
+        size_t bytes = 0;
+        bool shortIndices = false, hasNormals = false, hasColors = false, hasUv = false;
     };
     mutable Gpu gpu_;
     void Release() const;
