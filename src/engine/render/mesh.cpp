@@ -48,9 +48,84 @@ uint32_t PackNormal(const Vec3& n) {
 
 size_t uploadedTotal = 0;  // GL calls happen on the main thread only
 
+/// Position of cell (x, y) along a Hilbert curve over a `side` x `side` grid
+/// (side a power of two): cells close on the curve are close on the ground,
+/// so the parts in view of a camera form a few runs of the index buffer.
+uint32_t HilbertIndex(uint32_t side, uint32_t x, uint32_t y) {
+    uint32_t d = 0;
+    for (uint32_t s = side / 2; s > 0; s /= 2) {
+        const uint32_t rx = (x & s) ? 1 : 0, ry = (y & s) ? 1 : 0;
+        d += s * s * ((3 * rx) ^ ry);
+        if (ry == 0) {
+            if (rx == 1) {
+                x = side - 1 - x;
+                y = side - 1 - y;
+            }
+            std::swap(x, y);
+        }
+    }
+    return d;
+}
+
 }  // namespace
 
 Mesh::~Mesh() { Release(); }
+
+// --- parts ---
+
+std::vector<Mesh::Part> GroundParts(const std::vector<Vec3>& vertices, std::vector<uint32_t>& indices, int first) {
+    std::vector<Mesh::Part> parts;
+    const size_t count = indices.size() - static_cast<size_t>(first);
+    if (count / 3 < static_cast<size_t>(Mesh::kMinPartTriangles)) return parts;
+    Vec3 lo(1e30f), hi(-1e30f);
+    for (size_t i = first; i < indices.size(); ++i) {
+        lo = glm::min(lo, vertices[indices[i]]);
+        hi = glm::max(hi, vertices[indices[i]]);
+    }
+    const float extent = std::max(hi.x - lo.x, hi.z - lo.z);
+    if (extent < 2 * Mesh::kPartMetres) return parts;
+    uint32_t side = 1;
+    while (side < 32 && extent / static_cast<float>(side) > Mesh::kPartMetres) side *= 2;
+    const float cell = extent / static_cast<float>(side);
+    struct Tri {
+        uint32_t key;
+        uint32_t at;
+    };
+    std::vector<Tri> tris(count / 3);
+    for (size_t t = 0; t < tris.size(); ++t) {
+        const size_t i = first + t * 3;
+        const Vec3 c = (vertices[indices[i]] + vertices[indices[i + 1]] + vertices[indices[i + 2]]) / 3.0f;
+        const auto cx = static_cast<uint32_t>(std::clamp(static_cast<int>((c.x - lo.x) / cell), 0, static_cast<int>(side) - 1));
+        const auto cz = static_cast<uint32_t>(std::clamp(static_cast<int>((c.z - lo.z) / cell), 0, static_cast<int>(side) - 1));
+        tris[t] = {HilbertIndex(side, cx, cz), static_cast<uint32_t>(i)};
+    }
+    // Stable: triangles keep their own order inside a part.
+    std::stable_sort(tris.begin(), tris.end(), [](const Tri& a, const Tri& b) { return a.key < b.key; });
+    std::vector<uint32_t> sorted;
+    sorted.reserve(count);
+    for (size_t t = 0; t < tris.size(); ++t) {
+        const uint32_t at = tris[t].at;
+        if (t == 0 || tris[t].key != tris[t - 1].key) {
+            Mesh::Part part;
+            part.firstIndex = first + static_cast<int>(sorted.size());
+            parts.push_back(part);
+        }
+        Mesh::Part& part = parts.back();
+        for (int k = 0; k < 3; ++k) sorted.push_back(indices[at + k]);
+        part.indexCount += 3;
+        Vec3 plo = part.indexCount == 3 ? vertices[indices[at]] : part.bounds.min();
+        Vec3 phi = part.indexCount == 3 ? vertices[indices[at]] : part.bounds.max();
+        for (int k = 0; k < 3; ++k) {
+            plo = glm::min(plo, vertices[indices[at + k]]);
+            phi = glm::max(phi, vertices[indices[at + k]]);
+        }
+        part.bounds = Bounds::FromMinMax(plo, phi);
+    }
+    std::copy(sorted.begin(), sorted.end(), indices.begin() + first);
+    return parts;
+}
+
+
 
 std::vector<int> Mesh::triangles() const {
     std::vector<int> all;
@@ -177,6 +252,7 @@ bool Mesh::Prepare() const {
         const bool shortIndices = n <= 65536;
         std::vector<uint32_t> indices;
         gpu_.ranges.clear();
+        gpu_.parts.clear();
         bool dropped = false;
         for (const auto& s : submeshes_) {
             const int first = static_cast<int>(indices.size());
@@ -191,6 +267,7 @@ bool Mesh::Prepare() const {
                 indices.push_back(b);
                 indices.push_back(c);
             }
+            gpu_.parts.push_back(wantParts_ ? GroundParts(vertices_, indices, first) : std::vector<Part>{});
             gpu_.ranges.emplace_back(first, static_cast<int>(indices.size()) - first);
         }
         if (dropped) Log::Warning("Render: mesh '" + name + "' has triangles with indices out of range; they are skipped");
@@ -240,10 +317,26 @@ bool Mesh::Prepare() const {
     return !gpu_.ranges.empty();
 }
 
+void Mesh::SplitIntoParts() const {
+    if (wantParts_) return;
+    wantParts_ = true;
+    dirty_ = true;  // uploaded again, in parts
+}
+
+const std::vector<Mesh::Part>& Mesh::Parts(int submesh) const {
+    static const std::vector<Part> none;
+    if (submesh < 0 || submesh >= static_cast<int>(gpu_.parts.size())) return none;
+    return gpu_.parts[submesh];
+}
+
 void Mesh::DrawSubmesh(int submesh) const {
     if (!gpu_.vao || submesh < 0 || submesh >= static_cast<int>(gpu_.ranges.size())) return;
     auto [first, count] = gpu_.ranges[submesh];
-    if (count <= 0) return;
+    DrawIndices(first, count);
+}
+
+void Mesh::DrawIndices(int first, int count) const {
+    if (!gpu_.vao || count <= 0 || first < 0) return;
     gl::BindVertexArray(gpu_.vao);
     // Arrays the mesh does not have read as these values (the vertex array does not keep them).
     if (!gpu_.hasNormals) gl::VertexAttrib4f(1, 0, 1, 0, 0);

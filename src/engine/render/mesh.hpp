@@ -67,10 +67,31 @@ public:
     int triangleCount() const;
 
     // --- GPU side (renderer only) ---
+    /// A run of one submesh's triangles that lie together on the ground: big
+    /// meshes (a whole terrain, a track's road) are uploaded in parts of about
+    /// kPartMetres a side, so the renderer can leave out the parts out of
+    /// view and draw far ones more cheaply. `firstIndex` and `indexCount`
+    /// count GPU indices; `bounds` is in the mesh's own space.
+    struct Part {
+        int firstIndex = 0;
+        int indexCount = 0;
+        Bounds bounds;
+    };
+    static constexpr float kPartMetres = 64.0f;
+    /// Meshes with fewer triangles stay whole.
+    static constexpr int kMinPartTriangles = 512;
+    /// Asks for parts from the next upload on (the renderer does, for opaque
+    /// meshes big enough to pay): the order of triangles on the GPU then
+    /// follows the parts, which only a transparent material would show.
+    void SplitIntoParts() const;
+    /// One submesh's parts, nearby parts next to each other (empty: whole).
+    const std::vector<Part>& Parts(int submesh) const;
     /// Uploads when dirty; returns false when there is nothing to draw.
     bool Prepare() const;
     /// Draws one submesh; Prepare() first.
     void DrawSubmesh(int submesh) const;
+    /// Draws `count` GPU indices from `firstIndex` (within the submesh's parts).
+    void DrawIndices(int firstIndex, int count) const;
     /// Bytes of every mesh's GPU copy now (vertices and indices).
     static size_t UploadedBytes();
 
@@ -84,6 +105,7 @@ private:
     mutable Bounds bounds_;
     mutable bool boundsDirty_ = true;
     mutable bool dirty_ = true;
+    mutable bool wantParts_ = false;
 
     struct Gpu {
         uint32_t vao = 0, vbo = 0, ibo = 0;
@@ -91,11 +113,21 @@ private:
         std::vector<std::pair<int, int>> ranges;  // first index, count per submesh
         size_t bytes = 0;
         bool shortIndices = false, hasNormals = false, hasColors = false, hasUv = false;
+        std::vector<std::vector<Part>> parts;  // per submesh
     };
     mutable Gpu gpu_;
     void Release() const;
     void Touch() { dirty_ = true; boundsDirty_ = true; }
 };
+
+/// Reorders the triangles of `indices` from `first` on (three valid indices
+/// into `vertices` each) into parts on a ground grid of cells about
+/// Mesh::kPartMetres wide (at most 32 a side), the cells in Hilbert-curve
+/// order so that neighbours on the ground are neighbours in the buffer, and
+/// returns the parts (firstIndex counts from the start of `indices`). Fewer
+/// than Mesh::kMinPartTriangles triangles, or ground less than two cells
+/// across, stay whole: no parts.
+std::vector<Mesh::Part> GroundParts(const std::vector<Vec3>& vertices, std::vector<uint32_t>& indices, int first);
 
 }  // namespace engine::render
 namespace engine { using render::Mesh; }

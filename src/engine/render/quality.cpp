@@ -28,6 +28,13 @@ const char* QualityLevelName(QualityLevel level) {
     return "high";
 }
 
+namespace {
+/// Beyond this a road or ground texture tiled every few metres is read from
+/// its last mip levels (a texel wider than a metre per pixel, seen from a
+/// chase camera's height): its mean colour looks the same.
+constexpr float kTexturedDistanceMetres = 70.0f;
+}  // namespace
+
 QualitySettings PresetFor(QualityLevel level) {
     QualitySettings s;
     switch (level) {
@@ -48,6 +55,7 @@ QualitySettings PresetFor(QualityLevel level) {
             s.adaptiveScale = true;
             s.minRenderScale = 0.7f;
             s.particleDensity = 0.75f;
+            s.texturedDistance = kTexturedDistanceMetres;
             break;
         case QualityLevel::Low:
             // Per vertex, the 3D pass at half the size each way, each of its
@@ -59,6 +67,7 @@ QualitySettings PresetFor(QualityLevel level) {
             s.adaptiveScale = false;
             s.minRenderScale = 0.5f;
             s.particleDensity = 0.5f;
+            s.texturedDistance = kTexturedDistanceMetres;
             break;
     }
     return s;
@@ -71,6 +80,7 @@ void Quality::Apply(World& world, const QualitySettings& settings) {
     s.renderScale = std::clamp(s.renderScale, 0.5f, 1.0f);
     s.minRenderScale = std::clamp(s.minRenderScale, 0.5f, s.renderScale);
     s.particleDensity = std::clamp(s.particleDensity, 0.0f, 1.0f);
+    s.texturedDistance = std::max(0.0f, s.texturedDistance);
     world.GetSubsystem<Renderer>().SetQuality(s);
     Texture::SetMipmapBlending(s.trilinearFiltering);
     ParticleSystem::SetDensity(s.particleDensity);

@@ -42,6 +42,11 @@ struct QualitySettings {
     float targetFrameMs = 16.7f;
     /// Share of the particles emitters make (rain, smoke), 0..1.
     float particleDensity = 1.0f;
+    /// Parts of big opaque meshes (terrain, road) farther than this from the
+    /// camera, metres, are drawn in their texture's mean colour instead of
+    /// sampling it; 0: always sampled. Far enough that the mip level there is
+    /// within a step of that mean anyway.
+    float texturedDistance = 0.0f;
 };
 
 /// "low", "medium", "high" (any case) to a level; nothing for anything else.

@@ -262,6 +262,8 @@ struct Renderer::Gpu {
     GLint skyInvViewProj = -1, skyCameraPos = -1, skyHorizon = -1, skyZenith = -1, skyGround = -1, skyGrid = -1;
     // per-camera values set once per camera
     Mat4 viewProj{1};
+    Vec4 frustum[6];  // planes, inside where dot(xyz, p) + w >= 0
+    Vec3 cameraPos{0};
     // Occlusion queries of this frame (counting shaded pixels) and their groups.
     std::vector<GLuint> queryPool;
     std::vector<std::pair<GLuint, int>> pending;
@@ -610,6 +612,12 @@ void Renderer::DrawCamera(const Camera& camera, int targetWidth, int targetHeigh
     gl::Enable(GL_SCISSOR_TEST);
     gl::Scissor(x, y, w, h);
     gpu_->viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
+    {
+        const Mat4 t = glm::transpose(gpu_->viewProj);
+        const Vec4 planes[6] = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+        for (int i = 0; i < 6; ++i) gpu_->frustum[i] = planes[i];
+        gpu_->cameraPos = camera.transform().position();
+    }
 
     gl::DepthMask(GL_TRUE);
     switch (camera.clearFlags) {
@@ -658,43 +666,131 @@ void Renderer::DrawCamera(const Camera& camera, int targetWidth, int targetHeigh
 void Renderer::DrawItemNow(const DrawItem& item, const Camera& camera) {
     const int group = GroupOf(item);
     if (profiling.skipGroups & (1u << group)) return;
-    if (!item.mesh->Prepare()) return;
+    const render::Mesh& mesh = *item.mesh;
     const render::Material& m = *item.material;
+    const bool opaque = !m.isTransparent();
+    // Big opaque meshes go up in parts, so what is out of view is left out.
+    if (opaque && mesh.GetTriangles(item.submesh).size() >= static_cast<size_t>(render::Mesh::kMinPartTriangles) * 3)
+        mesh.SplitIntoParts();
+    if (!mesh.Prepare()) return;
     const bool lit = m.shader == render::ShaderKind::Lit || m.shader == render::ShaderKind::Transparent;
     const float cutoff = m.GetFloat("_Cutoff", 0.0f);
     // Per vertex unless the quality asks for per pixel, or the mesh's triangles
     // are so large (a sea of two triangles) that fog worked out at their
     // far-away corners would cover them whole.
-    const bool perVertex = !quality_.perPixelLighting && !HasCoarseTriangles(*item.mesh);
+    const bool perVertex = !quality_.perPixelLighting && !HasCoarseTriangles(mesh);
     const int flags = (lit ? kLit : 0) | (m.mainTexture ? kTextured : 0) | (settings.fog ? kFog : 0) |
                       (cutoff > 0 ? kCutoff : 0) | (m.shader == render::ShaderKind::VertexColorAlpha ? kVertexAlpha : 0) |
                       (perVertex ? kPerVertex : 0) | (perVertex && lit && m.cull == render::CullMode::Off ? kTwoSided : 0);
-    const auto* uniforms = static_cast<const MeshUniforms*>(UseVariant(flags, camera));
-    if (!uniforms) return;
-    const MeshUniforms& u = *uniforms;
-    gl::UniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(item.model));
-    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
-    gl::UniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    gl::Uniform4f(u.texST, m.mainTextureOffset.x, m.mainTextureOffset.y, m.mainTextureScale.x, m.mainTextureScale.y);
-    gl::Uniform4f(u.color, m.color.r, m.color.g, m.color.b, m.color.a);
-    const float intensity = m.GetFloat("_Intensity", 0.0f);
-    const Vec3 emission = Vec3(m.GetColor("_EmissionColor", m.color)) * intensity;
-    gl::Uniform3f(u.emission, emission.r, emission.g, emission.b);
-    if (flags & kCutoff) gl::Uniform1f(u.cutoff, cutoff);
-    if (m.mainTexture) m.mainTexture->Bind(0);
+
+    // Binds the variant for `variantFlags` with this item's values; false when it does not build.
+    auto use = [&](int variantFlags, const Vec4& color) {
+        const auto* uniforms = static_cast<const MeshUniforms*>(UseVariant(variantFlags, camera));
+        if (!uniforms) return false;
+        const MeshUniforms& u = *uniforms;
+        gl::UniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(item.model));
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
+        gl::UniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        gl::Uniform4f(u.texST, m.mainTextureOffset.x, m.mainTextureOffset.y, m.mainTextureScale.x, m.mainTextureScale.y);
+        gl::Uniform4f(u.color, color.r, color.g, color.b, color.a);
+        const float intensity = m.GetFloat("_Intensity", 0.0f);
+        const Vec3 emission = Vec3(m.GetColor("_EmissionColor", m.color)) * intensity;
+        gl::Uniform3f(u.emission, emission.r, emission.g, emission.b);
+        if (variantFlags & kCutoff) gl::Uniform1f(u.cutoff, cutoff);
+        if ((variantFlags & kTextured) && m.mainTexture) m.mainTexture->Bind(0);
+        return true;
+    };
     switch (m.cull) {
         case render::CullMode::Off: gl::Disable(GL_CULL_FACE); break;
         case render::CullMode::Back: gl::Enable(GL_CULL_FACE); gl::CullFace(GL_BACK); break;
         case render::CullMode::Front: gl::Enable(GL_CULL_FACE); gl::CullFace(GL_FRONT); break;
     }
-    const bool counting = BeginCounting(group);
-    item.mesh->DrawSubmesh(item.submesh);
-    EndCounting(counting);
-    const int triangles = static_cast<int>(item.mesh->GetTriangles(item.submesh).size() / 3);
-    ++stats_.drawCalls;
-    stats_.triangles += triangles;
-    ++stats_.groups[group].drawCalls;
-    stats_.groups[group].triangles += triangles;
+    auto count = [&](int indices) {
+        ++stats_.drawCalls;
+        stats_.triangles += indices / 3;
+        ++stats_.groups[group].drawCalls;
+        stats_.groups[group].triangles += indices / 3;
+    };
+
+    const auto& parts = mesh.Parts(item.submesh);
+    if (parts.empty()) {
+        if (!use(flags, m.color)) return;
+        const bool counting = BeginCounting(group);
+        mesh.DrawSubmesh(item.submesh);
+        EndCounting(counting);
+        count(static_cast<int>(mesh.GetTriangles(item.submesh).size()));
+        return;
+    }
+
+    // The parts in view, in index order, near and far apart; far ones are
+    // drawn without their texture, in its mean colour, where that looks the same.
+    const float far = (flags & kTextured) && !(flags & kCutoff) ? quality_.texturedDistance : 0.0f;
+    const PartRuns runs = VisiblePartRuns(parts, item.model, gpu_->frustum, gpu_->cameraPos, far);
+    for (int pass = 0; pass < 2; ++pass) {
+        const auto& list = pass == 0 ? runs.near : runs.far;
+        if (list.empty()) continue;
+        const Vec4 color = pass == 0 ? m.color : m.color * m.mainTexture->averageColor();
+        if (!use(pass == 0 ? flags : flags & ~kTextured, color)) return;
+        const bool counting = BeginCounting(group);
+        for (const auto& [first, indices] : list) {
+            mesh.DrawIndices(first, indices);
+            count(indices);
+        }
+        EndCounting(counting);
+    }
+}
+
+PartRuns VisiblePartRuns(const std::vector<render::Mesh::Part>& parts, const Mat4& model, const Vec4 (&frustum)[6],
+                         const Vec3& cameraPosition, float texturedDistance) {
+    PartRuns runs;
+    // A hidden part this small between two drawn ones is drawn with them: a
+    // draw call costs more than clipping its triangles away.
+    constexpr int kBridgeIndices = 3 * 96;
+    auto add = [&](std::vector<std::pair<int, int>>& list, const render::Mesh::Part& p, int& bridgeEnd) {
+        if (!list.empty()) {
+            auto& last = list.back();
+            const int end = last.first + last.second;
+            if (end == p.firstIndex || (bridgeEnd == p.firstIndex && p.firstIndex - end <= kBridgeIndices)) {
+                last.second = p.firstIndex + p.indexCount - last.first;
+                bridgeEnd = p.firstIndex + p.indexCount;
+                return;
+            }
+        }
+        list.emplace_back(p.firstIndex, p.indexCount);
+        bridgeEnd = p.firstIndex + p.indexCount;
+    };
+    int nearEnd = -1, farEnd = -1;  // where each list's run (with its bridged gaps) ends now
+    for (const auto& p : parts) {
+        const Bounds b = p.bounds.Transformed(model);
+        bool inside = true;
+        for (const Vec4& plane : frustum) {
+            // The box's corner farthest along the plane's normal.
+            const Vec3 n(plane);
+            const Vec3 corner = b.center + Vec3(n.x >= 0 ? b.extents.x : -b.extents.x, n.y >= 0 ? b.extents.y : -b.extents.y,
+                                                n.z >= 0 ? b.extents.z : -b.extents.z);
+            if (glm::dot(n, corner) + plane.w < 0) {
+                inside = false;
+                break;
+            }
+        }
+        if (!inside) {
+            // Runs may bridge over it; the next drawn part decides.
+            if (nearEnd == p.firstIndex) nearEnd = p.firstIndex + p.indexCount;
+            if (farEnd == p.firstIndex) farEnd = p.firstIndex + p.indexCount;
+            continue;
+        }
+        const Vec3 outside = glm::max(glm::abs(cameraPosition - b.center) - b.extents, Vec3(0));
+        const bool isFar = texturedDistance > 0 && glm::length(outside) > texturedDistance;
+        // A part drawn in one list is never bridged over by the other (it would be drawn twice).
+        if (isFar) {
+            add(runs.far, p, farEnd);
+            nearEnd = -1;
+        } else {
+            add(runs.near, p, nearEnd);
+            farEnd = -1;
+        }
+    }
+    return runs;
 }
 
 }  // namespace engine

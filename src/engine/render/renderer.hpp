@@ -45,6 +45,22 @@ struct RenderSettings {
 std::vector<std::pair<int, int>> SkyRowsToDraw(const Mat4& invViewProj, const Vec3& cameraPosition, int columns,
                                                int rows, float groundUp);
 
+/// What to draw of a big mesh's parts: runs of GPU indices (first, count).
+struct PartRuns {
+    /// Parts within the textured distance (all of them when it is 0).
+    std::vector<std::pair<int, int>> near;
+    /// Parts beyond it, drawn in the texture's mean colour.
+    std::vector<std::pair<int, int>> far;
+};
+/// The parts (at `model`) inside the view's six `frustum` planes (inside
+/// where dot(plane.xyz, p) + plane.w >= 0), near and far of `cameraPosition`
+/// by `texturedDistance`, as runs: parts next to each other in the buffer go
+/// into one run, and so do two with only a few hidden triangles between them
+/// (a draw call costs more than clipping those); a part of one list is never
+/// inside a run of the other.
+PartRuns VisiblePartRuns(const std::vector<render::Mesh::Part>& parts, const Mat4& model, const Vec4 (&frustum)[6],
+                         const Vec3& cameraPosition, float texturedDistance);
+
 class Renderer : public Subsystem {
 public:
     explicit Renderer(World& world);

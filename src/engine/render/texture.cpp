@@ -74,6 +74,7 @@ const std::vector<uint8_t>& Texture::pixels() const {
 
 std::vector<uint8_t>& Texture::mutablePixels() {
     KeepPixels();
+    averageKnown_ = false;
     return pixels_;
 }
 
@@ -95,6 +96,22 @@ void Texture::SetPixel(int x, int y, Vec4 color) {
         for (int i = 0; i < 4; ++i) pixels_[at * 4 + i] = byte(color[i]);
     }
     dirty_ = true;
+    averageKnown_ = false;
+}
+
+Vec4 Texture::averageColor() const {
+    if (averageKnown_) return average_;
+    EnsurePixels();
+    const int channels = bytesPerPixel();
+    double sum[4] = {0, 0, 0, 0};
+    for (size_t i = 0; i < pixels_.size(); i += channels)
+        for (int c = 0; c < channels; ++c) sum[c] += pixels_[i + c];
+    const double n = static_cast<double>(pixels_.size() / channels) * 255.0;
+    average_ = channels == 1 ? Vec4(1, 1, 1, static_cast<float>(sum[0] / n))
+                             : Vec4(static_cast<float>(sum[0] / n), static_cast<float>(sum[1] / n),
+                                    static_cast<float>(sum[2] / n), static_cast<float>(sum[3] / n));
+    averageKnown_ = true;
+    return average_;
 }
 
 Vec4 Texture::GetPixel(int x, int y) const {
@@ -153,7 +170,10 @@ uint32_t Texture::Bind(int unit) const {
         uploadedTotal -= uploadedBytes_;
         uploadedBytes_ = GpuBytes();
         uploadedTotal += uploadedBytes_;
-        if (source_) std::vector<uint8_t>().swap(pixels_);  // the GPU has them; the source can make them again
+        if (source_) {
+            averageColor();  // while the pixels are here
+            std::vector<uint8_t>().swap(pixels_);  // the GPU has them; the source can make them again
+        }
     }
     if (appliedBlending_ != static_cast<int>(blendMips)) {
         const bool mips = mipmaps_ && filterMode == FilterMode::Trilinear;

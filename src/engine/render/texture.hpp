@@ -73,7 +73,11 @@ public:
     /// The pixel as 0..1 RGBA (Alpha8: white with its alpha); edges clamp.
     Vec4 GetPixel(int x, int y) const;
     /// Marks the pixels (and filter/wrap settings) for upload at the next use.
-    void Apply() { dirty_ = true; }
+    void Apply() { dirty_ = true; averageKnown_ = false; }
+    /// The mean of every pixel, 0..1 RGBA (Alpha8: white with the mean alpha):
+    /// what the smallest mip level shows, and what far surfaces are drawn with
+    /// where they are not sampled.
+    Vec4 averageColor() const;
 
     /// Fills `out` with exactly the pixels the texture was made with (in its
     /// format's layout), whenever asked.
@@ -104,6 +108,8 @@ private:
     mutable bool dirty_ = true;
     mutable size_t uploadedBytes_ = 0;
     mutable int appliedBlending_ = -1;  // the mip blending the GL copy was set up with
+    mutable Vec4 average_{1};
+    mutable bool averageKnown_ = false;
 };
 
 }  // namespace engine::render

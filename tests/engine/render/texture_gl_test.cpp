@@ -11,6 +11,8 @@
 #include "engine/platform/platform.hpp"
 #include "engine/render/batch2d.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/render/quality.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/texture.hpp"
 
@@ -107,6 +109,68 @@ TEST_F(TextureGlTest, ReleasedPixelsDrawComeBackAndUploadAgainInANewContext) {
     EXPECT_EQ(sourced, 2);
     EXPECT_FLOAT_EQ(texture->GetPixel(1, 1).g, 1.0f);
     EXPECT_EQ(sourced, 2) << "held again until the next upload";
+}
+
+TEST_F(TextureGlTest, FarGroundIsDrawnInTheTexturesMeanColourAndHiddenPartsAreLeftOut) {
+    // 1 km of flat ground, 4 m checker squares of black and white.
+    auto ground = render::Mesh::Create();
+    std::vector<Vec3> v;
+    std::vector<Vec2> uv;
+    std::vector<int> t;
+    const int cells = 64;
+    const float cell = 16;
+    for (int j = 0; j <= cells; ++j)
+        for (int i = 0; i <= cells; ++i) {
+            v.push_back({i * cell, 0, j * cell});
+            uv.push_back({i * cell / 8, j * cell / 8});
+        }
+    for (int j = 0; j < cells; ++j)
+        for (int i = 0; i < cells; ++i) {
+            const int a = j * (cells + 1) + i, b = a + 1, c = a + (cells + 1), d = c + 1;
+            t.insert(t.end(), {a, c, d, a, d, b});
+        }
+    ground->SetVertices(v);
+    ground->SetUV(uv);
+    ground->SetTriangles(t);
+    const std::vector<uint8_t> checker = {0, 0, 0, 255, 255, 255, 255, 255, 255, 255, 255, 255, 0, 0, 0, 255};
+    auto texture = render::Texture::FromPixels(2, 2, checker.data(), true);
+    texture->filterMode = render::FilterMode::Point;
+    auto material = render::Material::Create(render::ShaderKind::Unlit, {1, 1, 1, 1});
+    material->mainTexture = texture;
+
+    World world;
+    render::Quality::Apply(world, render::QualityLevel::Medium);
+    render::QualitySettings q = world.GetSubsystem<Renderer>().quality();
+    q.adaptiveScale = false;
+    render::Quality::Apply(world, q);
+    GameObject* camGo = world.CreateGameObject("Camera");
+    camGo->transform().SetPosition({512, 3, 880});
+    camGo->transform().LookAt({512, 0, 940});
+    auto* cam = camGo->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = {0, 0, 1, 1};
+    auto* r = world.CreateGameObject("Ground")->AddComponent<MeshRenderer>();
+    r->mesh = ground;
+    r->SetMaterial(material);
+
+    if (!Draw(world)) GTEST_SKIP() << "no display and no offscreen GL context here";
+    auto pixelAt = [&](Vec3 p) {
+        const Vec3 s = cam->WorldToScreenPoint(p);
+        return At(static_cast<int>(s.x), height - 1 - static_cast<int>(s.y));
+    };
+    // Near: the checker itself, black or white.
+    for (float x : {505.0f, 509.0f, 513.0f, 517.0f}) {
+        const Vec3 c = pixelAt({x, 0, 890});
+        EXPECT_TRUE(c == Vec3(0, 0, 0) || c == Vec3(255, 255, 255)) << x;
+    }
+    // Far (130 m off, beyond 70 m): the mean grey everywhere, no squares.
+    for (float x : {490.0f, 503.0f, 512.0f, 521.0f, 534.0f}) {
+        const Vec3 c = pixelAt({x, 0, 1010});
+        EXPECT_NEAR(c.x, 128, 2) << x;
+        EXPECT_EQ(c.x, c.y);
+        EXPECT_EQ(c.x, c.z);
+    }
+    EXPECT_LT(world.GetSubsystem<Renderer>().stats().triangles, 8192 / 2) << "the ground behind the view is left out";
 }
 
 }  // namespace

@@ -1,0 +1,154 @@
+// Big meshes in parts on the ground, and what of them a camera draws: every
+// triangle in exactly one part, parts close together on the ground close in
+// the buffer, and runs of parts in view that leave out what is out of it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "engine/render/mesh.hpp"
+#include "engine/render/renderer.hpp"
+
+using namespace engine;
+
+namespace {
+
+/// A flat grid of `cells` x `cells` squares `cell` metres wide from the origin, two triangles each.
+void Grid(int cells, float cell, std::vector<Vec3>& v, std::vector<uint32_t>& idx) {
+    for (int j = 0; j <= cells; ++j)
+        for (int i = 0; i <= cells; ++i) v.push_back({i * cell, 0, j * cell});
+    for (int j = 0; j < cells; ++j)
+        for (int i = 0; i < cells; ++i) {
+            const uint32_t a = j * (cells + 1) + i, b = a + 1, c = a + (cells + 1), d = c + 1;
+            idx.insert(idx.end(), {a, c, d, a, d, b});
+        }
+}
+
+TEST(MeshParts, EveryTriangleLandsInOnePartThatHoldsIt) {
+    std::vector<Vec3> v;
+    std::vector<uint32_t> idx = {7, 7, 7};  // a triangle before the submesh: left where it is
+    Grid(64, 16, v, idx);  // 1024 m across, 8192 triangles
+    std::multiset<std::vector<uint32_t>> before;
+    for (size_t i = 3; i < idx.size(); i += 3) before.insert({idx[i], idx[i + 1], idx[i + 2]});
+
+    const auto parts = render::GroundParts(v, idx, 3);
+    ASSERT_GT(parts.size(), 100u) << "1 km of ground in cells of about " << Mesh::kPartMetres << " m";
+    EXPECT_EQ(idx[0], 7u);
+    std::multiset<std::vector<uint32_t>> after;
+    int next = 3;
+    for (const auto& p : parts) {
+        EXPECT_EQ(p.firstIndex, next) << "parts follow each other with no gap";
+        next += p.indexCount;
+        EXPECT_LE(std::max(p.bounds.size().x, p.bounds.size().z), Mesh::kPartMetres + 16.1f);
+        for (int i = p.firstIndex; i < p.firstIndex + p.indexCount; i += 3) {
+            after.insert({idx[i], idx[i + 1], idx[i + 2]});
+            for (int k = 0; k < 3; ++k) {
+                const Vec3 q = v[idx[i + k]];
+                EXPECT_TRUE(glm::all(glm::greaterThanEqual(q, p.bounds.min() - 1e-3f)) &&
+                            glm::all(glm::lessThanEqual(q, p.bounds.max() + 1e-3f)));
+            }
+        }
+    }
+    EXPECT_EQ(next, static_cast<int>(idx.size()));
+    EXPECT_EQ(after, before) << "the same triangles, each corner order kept";
+    // Along the curve each part touches the one before it: a camera's view is a few runs.
+    for (size_t i = 1; i < parts.size(); ++i) {
+        const Vec3 gap = glm::abs(parts[i].bounds.center - parts[i - 1].bounds.center) -
+                         parts[i].bounds.extents - parts[i - 1].bounds.extents;
+        EXPECT_LE(std::max(gap.x, gap.z), 1e-3f) << "part " << i;
+    }
+}
+
+TEST(MeshParts, SmallOrNarrowMeshesStayWhole) {
+    struct Case {
+        const char* name;
+        int cells;
+        float cell;
+    };
+    for (const Case& c : {Case{"few triangles over a wide area", 15, 100.0f}, Case{"many triangles on a small patch", 64, 1.0f}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<Vec3> v;
+        std::vector<uint32_t> idx;
+        Grid(c.cells, c.cell, v, idx);
+        const auto original = idx;
+        EXPECT_TRUE(render::GroundParts(v, idx, 0).empty());
+        EXPECT_EQ(idx, original);
+    }
+}
+
+/// Parts in a row along +z, each `length` metres and 30 triangles (90 indices) long.
+std::vector<Mesh::Part> Row(int count, float length, int indices = 90) {
+    std::vector<Mesh::Part> parts;
+    for (int i = 0; i < count; ++i) {
+        Mesh::Part p;
+        p.firstIndex = i * indices;
+        p.indexCount = indices;
+        p.bounds = Bounds::FromMinMax({-5, 0, i * length}, {5, 1, (i + 1) * length});
+        parts.push_back(p);
+    }
+    return parts;
+}
+
+/// Planes of a view from `eye` along +z (90 degrees wide, 975 m deep).
+void Frustum(const Vec3& eye, Vec4 (&planes)[6]) {
+    const Mat4 view = glm::lookAt(eye, eye + Vec3(0, 0, 1), Vec3(0, 1, 0));
+    const Mat4 t = glm::transpose(glm::perspective(glm::radians(90.0f), 1.0f, 0.3f, 975.0f) * view);
+    const Vec4 p[6] = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+    std::copy(std::begin(p), std::end(p), std::begin(planes));
+}
+
+TEST(MeshParts, TheViewDrawsRunsOfThePartsAheadNearAndFarApart) {
+    const auto parts = Row(40, 50);  // 2 km of road along +z
+    Vec4 planes[6];
+    Frustum({0, 2, 500}, planes);   // halfway along, looking ahead
+    const Mat4 model(1.0f);
+
+    // Whole: parts 10 (the one the camera stands in) to 29 (reaching 975 m ahead), one run.
+    PartRuns all = VisiblePartRuns(parts, model, planes, {0, 2, 500}, 0);
+    EXPECT_TRUE(all.far.empty());
+    ASSERT_EQ(all.near.size(), 1u);
+    EXPECT_EQ(all.near[0], std::make_pair(10 * 90, 20 * 90));
+
+    // Split at 120 m: parts 10-12 near (their nearest point within it), 13-29 far.
+    PartRuns split = VisiblePartRuns(parts, model, planes, {0, 2, 500}, 120);
+    ASSERT_EQ(split.near.size(), 1u);
+    ASSERT_EQ(split.far.size(), 1u);
+    EXPECT_EQ(split.near[0], std::make_pair(10 * 90, 3 * 90));
+    EXPECT_EQ(split.far[0], std::make_pair(13 * 90, 17 * 90));
+
+    // The model matrix moves the parts: 500 m back, the camera stands in part 20.
+    PartRuns moved = VisiblePartRuns(parts, glm::translate(Mat4(1.0f), Vec3(0, 0, -500)), planes, {0, 2, 500}, 0);
+    ASSERT_EQ(moved.near.size(), 1u);
+    EXPECT_EQ(moved.near[0].first, 20 * 90);
+}
+
+TEST(MeshParts, OnlySmallHiddenGapsAreBridged) {
+    Vec4 planes[6];
+    Frustum({0, 2, -10}, planes);
+    // Ahead: parts 0 and 2; part 1 lies far off to the side (hidden). Its
+    // size decides whether 0 and 2 become one draw.
+    for (int hiddenIndices : {90, 3000}) {
+        SCOPED_TRACE(hiddenIndices);
+        std::vector<Mesh::Part> parts = Row(3, 50);
+        parts[1].bounds = Bounds::FromMinMax({5000, 0, 50}, {5010, 1, 100});
+        parts[1].indexCount = hiddenIndices;
+        parts[2].firstIndex = 90 + hiddenIndices;
+        const PartRuns runs = VisiblePartRuns(parts, Mat4(1.0f), planes, {0, 2, -10}, 0);
+        if (hiddenIndices <= 90) {
+            ASSERT_EQ(runs.near.size(), 1u);
+            EXPECT_EQ(runs.near[0], std::make_pair(0, 180 + hiddenIndices));
+        } else {
+            ASSERT_EQ(runs.near.size(), 2u);
+            EXPECT_EQ(runs.near[1].first, 90 + hiddenIndices);
+        }
+    }
+    // A far part between two near ones is never drawn with them (it would be drawn twice).
+    std::vector<Mesh::Part> parts = Row(3, 50);
+    parts[1].bounds = Bounds::FromMinMax({-5, 0, 900}, {5, 1, 950});
+    const PartRuns runs = VisiblePartRuns(parts, Mat4(1.0f), planes, {0, 2, -10}, 300);
+    EXPECT_EQ(runs.near.size(), 2u);
+    ASSERT_EQ(runs.far.size(), 1u);
+    EXPECT_EQ(runs.far[0], std::make_pair(90, 90));
+}
+
+}  // namespace
