@@ -5,6 +5,7 @@
 #include <map>
 
 #include "content/procedural/ground_textures.hpp"
+#include "content/procedural/hud_textures.hpp"
 #include "content/procedural/music.hpp"
 #include "content/procedural/synth.hpp"
 #include "content/procedural/ui_textures.hpp"
@@ -58,6 +59,7 @@ struct Registry {
         tex("ui_lock", [] { return t::Lock(); });
         tex("ui_cage", [] { return t::Cage(); });
         tex("ui_button", [] { return t::Button(); });
+        t::RegisterHudTextures(tex);
 
         auto clip = [&](const char* name, bool loops, std::function<std::vector<float>()> make) {
             ClipEntry& e = clips[name];

@@ -1,0 +1,22 @@
+#include "game/results/screen_fade.hpp"
+
+#include <algorithm>
+
+#include "engine/core/world.hpp"
+#include "engine/ui/canvas_group.hpp"
+
+namespace game {
+
+void ScreenFade::OnEnable() {
+    elapsed_ = 0;
+    if (auto* group = GetComponent<engine::ui::CanvasGroup>()) group->alpha = 0;
+}
+
+void ScreenFade::Update() {
+    auto* group = GetComponent<engine::ui::CanvasGroup>();
+    if (!group) return;
+    elapsed_ += world().time.deltaTime;
+    group->alpha = fadeSeconds > 0 ? std::min(1.0f, elapsed_ / fadeSeconds) : 1.0f;
+}
+
+}  // namespace game
