@@ -35,6 +35,7 @@ struct Registry {
     Registry() {
         namespace t = textures;
         auto tex = [&](const char* name, std::function<TextureData()> make) { textures[name].make = std::move(make); };
+        t::RegisterHudTextures(tex);
         tex("asphalt", [] { return t::Asphalt(); });
         tex("grass", [] { return t::Grass(); });
         tex("sand", [] { return t::Sand(); });
@@ -59,7 +60,6 @@ struct Registry {
         tex("ui_lock", [] { return t::Lock(); });
         tex("ui_cage", [] { return t::Cage(); });
         tex("ui_button", [] { return t::Button(); });
-        t::RegisterHudTextures(tex);
 
         auto clip = [&](const char* name, bool loops, std::function<std::vector<float>()> make) {
             ClipEntry& e = clips[name];

@@ -22,6 +22,8 @@ namespace content {
 
 namespace {
 
+using namespace race_screen;
+
 using engine::GameObject;
 using engine::Vec2;
 using engine::Vec4;

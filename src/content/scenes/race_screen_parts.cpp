@@ -11,7 +11,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 
-namespace content {
+namespace content::race_screen {
 
 using engine::GameObject;
 namespace ui = engine::ui;
@@ -84,4 +84,4 @@ ui::Text* Caption(GameObject& o, const std::string& text, const TextLook& look) 
     return t;
 }
 
-}  // namespace content
+}  // namespace content::race_screen

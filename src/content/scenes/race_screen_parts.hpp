@@ -19,7 +19,7 @@ class Text;
 }  // namespace ui
 }  // namespace engine
 
-namespace content {
+namespace content::race_screen {
 
 /// Reference size of the race screen's canvases (a landscape phone).
 constexpr float kRaceScreenWidth = 1280, kRaceScreenHeight = 720;
@@ -58,4 +58,4 @@ struct TextLook {
 /// A text filling the object's rectangle; it never catches pointers.
 engine::ui::Text* Caption(engine::GameObject& o, const std::string& text, const TextLook& look);
 
-}  // namespace content
+}  // namespace content::race_screen

@@ -9,11 +9,13 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "game/results/race_results.hpp"
-#include "game/results/screen_fade.hpp"
+#include "game/results/fade_to_black.hpp"
 
 namespace content {
 
 namespace {
+
+using namespace race_screen;
 
 using engine::GameObject;
 using engine::Vec2;
@@ -67,7 +69,7 @@ void ResultsButton(engine::World& world, GameObject& frame, const std::string& n
 GameObject* BuildFade(engine::World& world) {
     GameObject* fade = RaceCanvas(world, "_Fade", kFadeSortingOrder);
     fade->AddComponent<ui::CanvasGroup>()->alpha = 0;
-    fade->AddComponent<game::ScreenFade>();
+    fade->AddComponent<game::FadeToBlack>();
     Picture(*Filled(world, "Black", *fade), "", {0, 0, 0, 1})->raycastTarget = true;
     fade->SetActive(false);
     return fade;

@@ -1,6 +1,7 @@
 #include "game/results/race_award.hpp"
 
-#include <numeric>
+#include <algorithm>
+#include <climits>
 #include <string>
 
 #include "engine/core/log.hpp"
@@ -13,7 +14,10 @@ namespace {
 /// Score of a race: its prize plus this much per track number.
 constexpr int kScorePerTrackNumber = 15;
 
-int Sum(const std::vector<int>& values) { return std::accumulate(values.begin(), values.end(), 0); }
+/// `money` + `prize`, held at the largest int (a save edited by hand cannot overflow it).
+int AddMoney(int money, int prize) {
+    return static_cast<int>(std::min<long long>(static_cast<long long>(money) + prize, INT_MAX));
+}
 
 }  // namespace
 
@@ -52,7 +56,7 @@ RaceAward AwardRaceResult(int track, int position, const std::vector<int>& oldPo
         MV::scoreArray[t] = a.score;
         a.newBestScore = true;
     }
-    MV::money += a.prize;
+    MV::money = AddMoney(MV::money, a.prize);
 
     // Best position: lower is better; -1 means never finished here.
     if (position < MV::positionArray[t] || MV::positionArray[t] == -1) {
@@ -63,7 +67,7 @@ RaceAward AwardRaceResult(int track, int position, const std::vector<int>& oldPo
     // Points: only a better place raises the track's points, and only then can
     // the total open a track.
     a.points = MV::pointBonusArray[p];
-    a.oldPointsTotal = Sum(oldPointArray);
+    a.oldPointsTotal = MV::SaturatingSum(oldPointArray);
     if (a.points > MV::pointArray[t]) {
         MV::pointArray[t] = a.points;
         a.newBestPoints = true;

@@ -68,7 +68,9 @@ TEST(ImmediateRaceHudCountdownTest, StartLightsStayASecondAfterTheCountAndSayWhe
     double startedAt = -1, goneAt = -1;
     for (int frame = 0; frame < 400 && goneAt < 0; ++frame) {
         track.Step();
-        if (frame > 0 && frame < 60) EXPECT_TRUE(gui.WasShown("MISSING TEXTURE!")) << frame;
+        if (frame > 0 && frame < 60) {
+            EXPECT_TRUE(gui.WasShown("MISSING TEXTURE!")) << frame;
+        }
         if (startedAt < 0 && track.manager->IsRaceStarted) startedAt = track.world.time.time;
         if (startedAt >= 0 && !gui.WasShown("MISSING TEXTURE!")) goneAt = track.world.time.time;
     }

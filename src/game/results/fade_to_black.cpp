@@ -1,4 +1,4 @@
-#include "game/results/screen_fade.hpp"
+#include "game/results/fade_to_black.hpp"
 
 #include <algorithm>
 
@@ -7,12 +7,12 @@
 
 namespace game {
 
-void ScreenFade::OnEnable() {
+void FadeToBlack::OnEnable() {
     elapsed_ = 0;
     if (auto* group = GetComponent<engine::ui::CanvasGroup>()) group->alpha = 0;
 }
 
-void ScreenFade::Update() {
+void FadeToBlack::Update() {
     auto* group = GetComponent<engine::ui::CanvasGroup>();
     if (!group) return;
     elapsed_ += world().time.deltaTime;

@@ -7,7 +7,7 @@
 
 namespace game {
 
-class ScreenFade : public engine::Component {
+class FadeToBlack : public engine::Component {
 public:
     /// Game seconds from transparent to opaque.
     float fadeSeconds = 0.8f;
