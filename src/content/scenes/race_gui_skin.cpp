@@ -59,7 +59,9 @@ std::shared_ptr<engine::GUISkin> RaceGuiSkin() {
         s->AddStyle(Text("PL_LapLabelBig_White", 26, kWhite, true, TextAnchor::MiddleLeft));
         s->AddStyle(Text("PL_LapLabel_Gray", 16, kGrey, true, TextAnchor::MiddleLeft));
         s->AddStyle(Text("PL_Label_White", 16, kWhite, false, TextAnchor::MiddleLeft));
-        s->AddStyle(Text("PL_Time_White", 16, kWhite, true, TextAnchor::MiddleLeft));
+        // Times and places in the desktop lists sit in narrow columns (55 and 20 pixels):
+        // small, and against the column's right edge so a time never runs into its place.
+        s->AddStyle(Text("PL_Time_White", 13, kWhite, false, TextAnchor::MiddleRight));
         s->AddStyle(Text("Speed_Value", 28, kWhite, true, TextAnchor::MiddleRight));
         s->AddStyle(Text("Speed_Text", 14, kGrey, true, TextAnchor::MiddleLeft));
         GUIStyle countdown = Text("CountDownText", 120, kWhite, true, TextAnchor::MiddleCenter);

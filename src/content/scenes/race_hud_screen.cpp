@@ -10,6 +10,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/prefs.hpp"
 #include "engine/core/world.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "game/results/race_results.hpp"
 #include "velmora/gui/race_ui_mobile_sample.hpp"
@@ -94,10 +95,12 @@ CanvasHud BuildHudCanvas(engine::World& world) {
     count->resizeTextMaxSize = 150;
     h.countdown->SetActive(false);
 
-    h.wrongWay = Element(world, "WrongWay", *h.root, {0.5f, 0.5f}, {420, 250}, {0, 90});
+    // The sign above the car, its words on a red plate beneath it.
+    h.wrongWay = Element(world, "WrongWay", *h.root, {0.5f, 0.5f}, {380, 250}, {0, 120});
     Picture(*Element(world, "Sign", *h.wrongWay, {0.5f, 1}, {0.5f, 1}, {170, 170}, {0, 0}), "ui_wrong_way");
-    Caption(*Element(world, "Text", *h.wrongWay, {0.5f, 0}, {0.5f, 0}, {420, 64}, {0, 0}), "WRONG WAY",
-            {48, {1, 0.92f, 0.90f, 1}, true, engine::TextAnchor::MiddleCenter, true});
+    GameObject* plate = Element(world, "Plate", *h.wrongWay, {0.5f, 0}, {0.5f, 0}, {340, 66}, {0, 0});
+    Picture(*plate, "", {0.80f, 0.10f, 0.08f, 0.92f})->cornerRadius = 16;
+    Caption(*Filled(world, "Text", *plate), "WRONG WAY", {44, {1, 1, 1, 1}, true, engine::TextAnchor::MiddleCenter, true});
     h.wrongWay->SetActive(false);
     return h;
 }
