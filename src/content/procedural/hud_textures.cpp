@@ -71,16 +71,6 @@ float Numeral(int n, V2 p, V2 c, float h, float w) {
     }
 }
 
-std::vector<V2> StarPoints(V2 c, float outer, float inner) {
-    std::vector<V2> pts;
-    for (int i = 0; i < 10; ++i) {
-        float a = -kPi / 2 + i * kPi / 5;
-        float r = i % 2 == 0 ? outer : inner;
-        pts.push_back(c + V2(std::cos(a), std::sin(a)) * r);
-    }
-    return pts;
-}
-
 /// An icon shape: a soft shadow, then white with a light top-to-bottom shade.
 template <class Distance>
 void WhiteShape(Canvas& cv, Distance&& d) {
@@ -100,7 +90,7 @@ TextureData IconPosition(int size) {
     WhiteShape(cv, podium);
     // The winner's step carries a 1, the star sits above it.
     cv.Fill([](V2 p) { return Numeral(1, p, V2(0.0f, 0.06f), 0.17f, 0.022f); }, kAccent);
-    std::vector<V2> star = StarPoints(V2(0.0f, -0.27f), 0.15f, 0.065f);
+    std::vector<V2> star = sdf::StarPoints(V2(0.0f, -0.27f), 0.15f, 0.065f);
     cv.Shadow([&](V2 p) { return sdf::Polygon(p, star); }, V2(0.008f, 0.014f), 0.015f, 0.5f);
     cv.Draw([&](V2 p) { return sdf::Polygon(p, star); }, [](V2 p, float) { return Polished(Hex(0xF2BE2C), p, 0.2f); });
     return cv.ToTexture();
@@ -242,7 +232,7 @@ TextureData PlaceBanner(Tier tier, int width, int height) {
     });
     for (float x : {-0.62f, 0.62f}) {
         const V2 centre(x, 0.02f);
-        std::vector<V2> star = StarPoints(centre, 0.1f, 0.043f);
+        std::vector<V2> star = sdf::StarPoints(centre, 0.1f, 0.043f);
         cv.Draw([&](V2 p) { return sdf::Polygon(p, star); }, [&](V2 p, float) { return Polished(metal, p - centre, 0.1f); });
     }
     cv.Draw(badge, [&](V2 p, float d) {

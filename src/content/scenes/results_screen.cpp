@@ -116,10 +116,11 @@ ResultsScreen BuildResultsScreen(engine::World& world, const std::string& trackN
     results->moneyText = StatBox(world, *stats, "Prize", 0, "ui_cup_gold", kGold);
     results->pointText = StatBox(world, *stats, "Points", 256, "ui_icon_position", kSoftWhite);
 
-    GameObject* unlocked = Element(world, "TrackUnlocked", *panel, {0.5f, 1}, {0.5f, 1}, {600, 66}, {0, -434});
+    // Between the stats (down to 412) and the buttons (from 493).
+    GameObject* unlocked = Element(world, "TrackUnlocked", *panel, {0.5f, 1}, {0.5f, 1}, {600, 60}, {0, -424});
     Plate(*unlocked, kGold, 18);
-    Picture(*Element(world, "Icon", *unlocked, {0, 0.5f}, {0, 0.5f}, {52, 52}, {18, 0}), "ui_icon_lap");
-    Caption(*Element(world, "Caption", *unlocked, {0.5f, 0.5f}, {500, 50}, {30, 0}), "NEW TRACK UNLOCKED!",
+    Picture(*Element(world, "Icon", *unlocked, {0, 0.5f}, {0, 0.5f}, {48, 48}, {18, 0}), "ui_icon_lap");
+    Caption(*Element(world, "Caption", *unlocked, {0.5f, 0.5f}, {500, 48}, {30, 0}), "NEW TRACK UNLOCKED!",
             {32, {0.12f, 0.08f, 0.02f, 1}, true});
     unlocked->SetActive(false);
     results->trackUnlockedText = unlocked;

@@ -22,12 +22,8 @@ std::string DistanceText(float metres) { return WholeText(metres > 0 ? metres : 
 // --- IVelmoraUI ---
 
 void ImmediateRaceHud::SetShowCountdownWindow(bool v) {
-    if (CountdownWindowStyle == enumCoundownStyle::Character) {
-        _ShowCharacterCountdown = v;
-    } else if (CountdownWindowStyle == enumCoundownStyle::Images) {
-        if (v) _ShowImageCountdown = true;
-        else StartHideTimerForImageCoutdown = true;
-    }
+    SetCountdownShown(CountdownWindowStyle, v, _ShowCharacterCountdown, _ShowImageCountdown,
+                      StartHideTimerForImageCoutdown);
 }
 
 void ImmediateRaceHud::RaceFinished(const std::string& /*RaceType*/) { ShowResultsWindow(); }

@@ -169,6 +169,14 @@ void RaceUIMobileSample::DrawPlacementWindow() {
     GUI::BringWindowToFront(kResultsWindow);
 }
 
+void RaceUIMobileSample::DrawGridHeaders(float Wp, const char* third, const char* fourth) const {
+    GUI::Label({Wp - 410, 10, 400, 20}, TrackName, "RaceResultsTrackTitle");
+    GUI::Label({30, 60, 100, 20}, "POS", "RaceResultsGridHeaders");
+    GUI::Label({130, 60, 250, 20}, "Driver", "RaceResultsGridHeaders");
+    GUI::Label({Wp - 450, 60, 200, 20}, third, "RaceResultsGridHeaders");
+    GUI::Label({Wp - 250, 60, 200, 20}, fourth, "RaceResultsGridHeaders");
+}
+
 void RaceUIMobileSample::DrawGridButtons(float Wp, float Hp) {
     if (GUI::Button({100, Hp - 50, 200, 50}, "Retry", "BigButton")) ReloadScene();
     if (GUI::Button({Wp - 300, Hp - 50, 200, 50}, "Continue", "BigButton")) LoadScene(kContinueScene);
@@ -177,11 +185,7 @@ void RaceUIMobileSample::DrawGridButtons(float Wp, float Hp) {
 void RaceUIMobileSample::DrawTimeGrid() {
     GUI::Window(kResultsWindow, windowResultsGrid, [this](int) {
         const float Wp = windowResultsGrid.width, Hp = windowResultsGrid.height;
-        GUI::Label({Wp - 410, 10, 400, 20}, TrackName, "RaceResultsTrackTitle");
-        GUI::Label({30, 60, 100, 20}, "POS", "RaceResultsGridHeaders");
-        GUI::Label({130, 60, 250, 20}, "Driver", "RaceResultsGridHeaders");
-        GUI::Label({Wp - 450, 60, 200, 20}, "Fastest ", "RaceResultsGridHeaders");
-        GUI::Label({Wp - 250, 60, 200, 20}, "Total Time", "RaceResultsGridHeaders");
+        DrawGridHeaders(Wp, "Fastest ", "Total Time");
         float y = 100;
         if (RacerList)
             for (size_t i = 0; i < RacerList->size(); ++i, y += 40) {
@@ -203,11 +207,7 @@ void RaceUIMobileSample::DrawTimeGrid() {
 void RaceUIMobileSample::DrawSpeedGrid() {
     GUI::Window(kResultsWindow, windowSpeedResultsGrid, [this](int) {
         const float Wp = windowSpeedResultsGrid.width, Hp = windowSpeedResultsGrid.height;
-        GUI::Label({Wp - 410, 10, 400, 20}, TrackName, "RaceResultsTrackTitle");
-        GUI::Label({30, 60, 100, 20}, "POS", "RaceResultsGridHeaders");
-        GUI::Label({130, 60, 250, 20}, "Driver", "RaceResultsGridHeaders");
-        GUI::Label({Wp - 450, 60, 200, 20}, "Top Speed", "RaceResultsGridHeaders");
-        GUI::Label({Wp - 250, 60, 200, 20}, "Total Speed", "RaceResultsGridHeaders");
+        DrawGridHeaders(Wp, "Top Speed", "Total Speed");
         if (RacerList) {
             // The manager's own list, sorted slowest first; drawn from the end.
             Velmora::RacerList& list = *RacerList;

@@ -77,6 +77,8 @@ private:
     void DrawPlacementWindow();
     void DrawTimeGrid();
     void DrawSpeedGrid();
+    /// The grids' title and column heads; the last two columns are named by the grid.
+    void DrawGridHeaders(float Wp, const char* third, const char* fourth) const;
     void DrawGridButtons(float Wp, float Hp);
     void Separator(engine::GuiRect rect) const;
 };

@@ -68,33 +68,29 @@ void RaceUISample::DrawTimeWindow() {
     }, "", "LapWindowStyle");
 }
 
+void RaceUISample::DrawField(float top, float step, bool results) const {
+    if (!RacerList) return;
+    float y = top;
+    for (size_t i = 0; i < RacerList->size(); ++i, y += step) {
+        const Racer_Detail& r = *(*RacerList)[i];
+        GUI::Label({10, y, 55, 20}, StateText(r, results), "PL_Time_White");
+        GUI::Label({65, y, 20, 20}, std::to_string(i + 1) + ".", "PL_Time_White");
+        GUI::Label({90, y, 150, 20}, r.RacerName, "PL_Label_White");
+        if (!results) continue;
+        std::string laps = "[";
+        for (float lap : r.RacerLapTimes) laps += FormatTime(lap, true, 1) + " - ";
+        GUI::Label({90, y + 20, 450, 20}, laps + "]", "PL_Label_White");
+    }
+}
+
 void RaceUISample::DrawPlacementWindow() {
-    GUI::Window(kPlacementWindow, windowPlacement, [this](int) {
-        if (!RacerList) return;
-        float y = 20;
-        for (size_t i = 0; i < RacerList->size(); ++i, y += 20) {
-            const Racer_Detail& r = *(*RacerList)[i];
-            GUI::Label({10, y, 55, 20}, StateText(r, false), "PL_Time_White");
-            GUI::Label({65, y, 20, 20}, std::to_string(i + 1) + ".", "PL_Time_White");
-            GUI::Label({90, y, 150, 20}, r.RacerName, "PL_Label_White");
-        }
-    }, "", "PlacementWindowStyle");
+    GUI::Window(kPlacementWindow, windowPlacement, [this](int) { DrawField(20, 20, false); }, "",
+                "PlacementWindowStyle");
 }
 
 void RaceUISample::DrawResultsWindow() {
-    GUI::Window(kResultsWindow, windowResults, [this](int) {
-        if (!RacerList) return;
-        float y = 60;
-        for (size_t i = 0; i < RacerList->size(); ++i, y += 40) {
-            const Racer_Detail& r = *(*RacerList)[i];
-            GUI::Label({10, y, 55, 20}, StateText(r, true), "PL_Time_White");
-            GUI::Label({65, y, 20, 20}, std::to_string(i + 1) + ".", "PL_Time_White");
-            GUI::Label({90, y, 150, 20}, r.RacerName, "PL_Label_White");
-            std::string laps = "[";
-            for (float lap : r.RacerLapTimes) laps += FormatTime(lap, true, 1) + " - ";
-            GUI::Label({90, y + 20, 450, 20}, laps + "]", "PL_Label_White");
-        }
-    }, "RACE RESULTS", "ResultsWindowStyle");
+    GUI::Window(kResultsWindow, windowResults, [this](int) { DrawField(60, 40, true); }, "RACE RESULTS",
+                "ResultsWindowStyle");
 }
 
 void RaceUISample::DrawCheckPointWindow() {

@@ -47,6 +47,9 @@ private:
     void DrawPlacementWindow();
     void DrawResultsWindow();
     void DrawCheckPointWindow();
+    /// The field in list order from `top`, one racer every `step` pixels:
+    /// distance left (or the finish time and the lap times in the results).
+    void DrawField(float top, float step, bool results) const;
 };
 
 }  // namespace Velmora

@@ -7,6 +7,16 @@ namespace {
 constexpr float kTimerExpired = 0.1f;
 }
 
+void SetCountdownShown(enumCoundownStyle style, bool show, bool& _ShowCharacterCountdown, bool& _ShowImageCountdown,
+                       bool& StartHideTimerForImageCoutdown) {
+    if (style == enumCoundownStyle::Character) {
+        _ShowCharacterCountdown = show;
+    } else if (style == enumCoundownStyle::Images) {
+        if (show) _ShowImageCountdown = true;
+        else StartHideTimerForImageCoutdown = true;
+    }
+}
+
 bool StepGoTimer(float deltaSeconds, float& countdown_internal_timer, int& GoHideWindowDelay, bool& _ShowGoWindow,
                  bool& isGoShowing) {
     countdown_internal_timer -= deltaSeconds;

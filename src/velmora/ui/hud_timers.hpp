@@ -14,6 +14,12 @@ namespace Velmora {
 /// How a HUD shows the start countdown; only Character has a form in the canvas HUD.
 enum class enumCoundownStyle { Character = 1, Images = 2 };
 
+/// What a HUD does when the manager shows or hides its countdown: the number
+/// follows `show` (Character); the start lights come at once and go by their
+/// hide timer (Images).
+void SetCountdownShown(enumCoundownStyle style, bool show, bool& _ShowCharacterCountdown, bool& _ShowImageCountdown,
+                       bool& StartHideTimerForImageCoutdown);
+
 /// One frame of the "GO" timer, while the go phase runs. Returns true in the
 /// step that ends it (GO hidden, `isGoShowing` cleared).
 bool StepGoTimer(float deltaSeconds, float& countdown_internal_timer, int& GoHideWindowDelay, bool& _ShowGoWindow,

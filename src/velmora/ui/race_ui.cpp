@@ -29,12 +29,8 @@ std::string WholeNumber(float value) {
 // --- IVelmoraUI ---
 
 void Race_UI::SetShowCountdownWindow(bool v) {
-    if (CountdownWindowStyle == enumCoundownStyle::Character) {
-        _ShowCharacterCountdown = v;
-    } else if (CountdownWindowStyle == enumCoundownStyle::Images) {
-        if (v) _ShowImageCountdown = true;
-        else StartHideTimerForImageCoutdown = true;
-    }
+    SetCountdownShown(CountdownWindowStyle, v, _ShowCharacterCountdown, _ShowImageCountdown,
+                      StartHideTimerForImageCoutdown);
 }
 
 void Race_UI::ShowResultsWindow() {

@@ -143,6 +143,9 @@ TEST_F(RaceHudScreenTest, ThePiecesStayOnScreenAndApartAtEverySize) {
     hud->countdownObj->SetActive(true);
     hud->wrongSign->SetActive(true);
     hud->resultsScreen->SetActive(true);
+    auto* results = hud->resultsScreen->GetComponent<game::RaceResults>();
+    results->trackUnlockedText->SetActive(true);
+    results->Ramitis->SetActive(true);
     for (auto [w, h] : {std::pair{800, 480}, std::pair{1280, 720}, std::pair{1920, 1080}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         engine::Application::SetScreenSize(w, h);
@@ -168,6 +171,17 @@ TEST_F(RaceHudScreenTest, ThePiecesStayOnScreenAndApartAtEverySize) {
         }
         EXPECT_FALSE(Overlap(ScreenRect(world, "_RaceHUD/Position"), ScreenRect(world, "_RaceHUD/Lap")));
         EXPECT_FALSE(Overlap(ScreenRect(world, "_RaceHUD/Lap"), ScreenRect(world, "_RaceHUD/Time")));
+        // The results: the notice between the stats and the buttons.
+        const engine::ui::Rect stats = ScreenRect(world, "_ResultsScreen/Panel/Stats");
+        const engine::ui::Rect notice = ScreenRect(world, "_ResultsScreen/Panel/TrackUnlocked");
+        const engine::ui::Rect again = ScreenRect(world, "_ResultsScreen/Panel/Ramitis/RaceAgain");
+        const engine::ui::Rect go = ScreenRect(world, "_ResultsScreen/Panel/Ramitis/Continue");
+        ASSERT_GT(notice.width, 0);
+        ASSERT_GT(go.width, 0);
+        EXPECT_FALSE(Overlap(stats, notice));
+        EXPECT_FALSE(Overlap(notice, again));
+        EXPECT_FALSE(Overlap(notice, go));
+        EXPECT_FALSE(Overlap(again, go));
     }
 }
 

@@ -75,45 +75,48 @@ Hud AddHud(engine::World& world, GameObject& managerObject) {
     return h;
 }
 
-TEST(RaceUiCountdownTest, CountsThreeTwoOneThenGoForAboutNineTenthsAndNeverShowsZero) {
+/// A real countdown from `from` on a test track: each text as it first
+/// appears, and how long "GO" was on screen (game seconds).
+struct CountdownRun {
+    std::vector<std::string> shown;
+    double goSeconds = 0;
+    bool sawZero = false;
+    bool started = false;
+};
+
+CountdownRun RunCountdown(int from) {
     LogCapture log;
+    CountdownRun run;
     Hud hud;
     TestTrack track(TrackOptions().NoUI(), [&](Race_Manager& m) {
-        m.TimerCountdownFrom = 3;
+        m.TimerCountdownFrom = from;
         hud = AddHud(m.world(), m.gameObject());
     });
-    std::vector<std::string> shown;  // each text as it first appears
-    double goSeconds = 0;
-    bool started = false;
     for (int frame = 0; frame < 400; ++frame) {
         track.Step();
         const std::string text = hud.Countdown();
-        EXPECT_NE(text, "0") << "frame " << frame;
-        if (!text.empty() && (shown.empty() || shown.back() != text)) shown.push_back(text);
-        if (text == "GO") goSeconds += track.world.time.deltaTime;
-        started = started || track.manager->IsRaceStarted;
+        run.sawZero = run.sawZero || text == "0";
+        if (!text.empty() && (run.shown.empty() || run.shown.back() != text)) run.shown.push_back(text);
+        if (text == "GO") run.goSeconds += track.world.time.deltaTime;
+        run.started = run.started || track.manager->IsRaceStarted;
     }
-    EXPECT_TRUE(started);
-    EXPECT_EQ(shown, (std::vector<std::string>{"3", "2", "1", "GO"}));
-    EXPECT_NEAR(goSeconds, 0.9, 0.05);
     EXPECT_FALSE(hud.countdown->activeSelf()) << "GO is put away";
     EXPECT_FALSE(hud.ui->isGoShowing);
+    return run;
+}
+
+TEST(RaceUiCountdownTest, CountsThreeTwoOneThenGoForAboutNineTenthsAndNeverShowsZero) {
+    const CountdownRun run = RunCountdown(3);
+    EXPECT_TRUE(run.started);
+    EXPECT_EQ(run.shown, (std::vector<std::string>{"3", "2", "1", "GO"}));
+    EXPECT_FALSE(run.sawZero);
+    EXPECT_NEAR(run.goSeconds, 0.9, 0.05);
 }
 
 TEST(RaceUiCountdownTest, ACountFromFiveShowsEveryNumber) {
-    LogCapture log;
-    Hud hud;
-    TestTrack track(TrackOptions().NoUI(), [&](Race_Manager& m) {
-        m.TimerCountdownFrom = 5;
-        hud = AddHud(m.world(), m.gameObject());
-    });
-    std::vector<std::string> shown;
-    for (int frame = 0; frame < 400; ++frame) {
-        track.Step();
-        const std::string text = hud.Countdown();
-        if (!text.empty() && (shown.empty() || shown.back() != text)) shown.push_back(text);
-    }
-    EXPECT_EQ(shown, (std::vector<std::string>{"5", "4", "3", "2", "1", "GO"}));
+    const CountdownRun run = RunCountdown(5);
+    EXPECT_EQ(run.shown, (std::vector<std::string>{"5", "4", "3", "2", "1", "GO"}));
+    EXPECT_FALSE(run.sawZero);
 }
 
 /// A manager that is never set up (no camera): its list and laps are the test's.
