@@ -5,11 +5,10 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/world.hpp"
 #include "engine/ui/button.hpp"
-#include "engine/ui/canvas_group.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "game/results/race_results.hpp"
-#include "game/results/fade_to_black.hpp"
+#include "game/ads/load_interestial.hpp"
 
 namespace content {
 
@@ -23,7 +22,6 @@ using engine::Vec4;
 namespace ui = engine::ui;
 
 constexpr int kResultsSortingOrder = 50;
-constexpr int kFadeSortingOrder = 90;
 constexpr Vec2 kPanelSize{820, 600};
 
 const Vec4 kPanelColour{0.07f, 0.09f, 0.13f, 0.97f};
@@ -64,15 +62,6 @@ void ResultsButton(engine::World& world, GameObject& frame, const std::string& n
         if (game::RaceResults* r = target.Get()) r->clickButton(id);
     });
     Caption(*Filled(world, "Caption", *b), label, {30, textColour, true});
-}
-
-GameObject* BuildFade(engine::World& world) {
-    GameObject* fade = RaceCanvas(world, "_Fade", kFadeSortingOrder);
-    fade->AddComponent<ui::CanvasGroup>()->alpha = 0;
-    fade->AddComponent<game::FadeToBlack>();
-    Picture(*Filled(world, "Black", *fade), "", {0, 0, 0, 1})->raycastTarget = true;
-    fade->SetActive(false);
-    return fade;
 }
 
 }  // namespace
@@ -132,7 +121,11 @@ ResultsScreen BuildResultsScreen(engine::World& world, const std::string& trackN
     frame->SetActive(false);
     results->Ramitis = frame;
 
-    results->Fade = BuildFade(world);
+    // The race screen's one fade overlay and its driving controls, when the scene has them.
+    results->Fade = world.Find("_Fade");
+    results->touchButtons = world.Find("_TouchControls");
+    // The interstitial loads as the screen opens and shows on the way out.
+    results->interestitial = root->AddComponent<game::LoadInterestial>();
     root->SetActive(false);
     return {root, results};
 }

@@ -12,8 +12,9 @@
 //     Stats/Time|Prize|Points     "time: 01:23:46", "PRIZE: $1000", "POINTS: 10"
 //     TrackUnlocked               "NEW TRACK UNLOCKED!" (off; shown after 6 s)
 //     Ramitis/RaceAgain, Ramitis/Continue   the buttons (off; shown after 4 s)
-// RaceResults sits on the root. "_Fade" (sortingOrder 90) is a black overlay
-// that fades in when a button is pressed.
+// RaceResults and the interstitial (LoadInterestial) sit on the root. A
+// button darkens the scene's "_Fade" overlay (sortingOrder 90, built with the
+// touch controls) before the next scene.
 
 #include <string>
 
@@ -33,8 +34,8 @@ struct ResultsScreen {
     game::RaceResults* controller = nullptr;  ///< on the root
 };
 
-/// Builds "_ResultsScreen" and "_Fade" for `trackName`; `raceOverlay` is hidden
-/// when the results open (the HUD canvas).
+/// Builds "_ResultsScreen" for `trackName`; `raceOverlay` is hidden when the
+/// results open (the HUD canvas). Build it after "_Fade" and "_TouchControls".
 ResultsScreen BuildResultsScreen(engine::World& world, const std::string& trackName, engine::GameObject* raceOverlay);
 
 }  // namespace content

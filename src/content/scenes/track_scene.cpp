@@ -9,6 +9,7 @@
 #include "content/procedural/procedural_assets.hpp"
 #include "content/scenes/race_hud_screen.hpp"
 #include "content/scenes/grid_view_camera.hpp"
+#include "content/scenes/race_controls_screen.hpp"
 #include "content/tracks/track_builder.hpp"
 #include "content/tracks/track_def.hpp"
 #include "content/tracks/track_layout.hpp"
@@ -152,6 +153,7 @@ void GiveCarTemplates(Velmora::Race_Manager& m) {
     // autopilot; the computer cars race on "AI" with their driver alone.
     auto player = [](GameObject& car, const CarPrefabSpec&) {
         car.AddComponent<Velmora::Racer_Register>()->RacerName = "Player";
+        AddPlayerControls(car);
         AddComputerDriver(car, kAutopilotLevel, false);
     };
     // Levels go down the grid in turn (Novice on pole, then Intermediate,
@@ -165,7 +167,11 @@ void GiveCarTemplates(Velmora::Race_Manager& m) {
     };
     const auto& players = PlayerCarSpecs();
     engine::PrefabRef* slots[3] = {&m.HumanRacerPrefab1, &m.HumanRacerPrefab2, &m.HumanRacerPrefab3};
-    for (size_t i = 0; i < players.size() && i < 3; ++i) *slots[i] = MakeCarPrefab(players[i], player);
+    for (size_t i = 0; i < players.size() && i < 3; ++i) {
+        CarPrefabSpec spec = players[i];
+        spec.addController = false;  // the player's input adapter is the car's controller
+        *slots[i] = MakeCarPrefab(spec, player);
+    }
     m.HumanRacerPrefab = m.HumanRacerPrefab1;
     m.AIRacerPrefab.clear();
     for (CarPrefabSpec spec : ComputerCarSpecs()) {
@@ -353,6 +359,7 @@ bool BuildTrackScene(engine::World& world, int trackNumber) {
     ApplyRaceSettings(*manager, *layout, objects);
 #ifdef KORVANTA_CAR_PREFABS
     GiveCarTemplates(*manager);
+    BuildRaceControls(world);
 #else
     ParkCarsOnGrid(world, *layout, cars);
 #endif

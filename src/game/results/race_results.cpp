@@ -7,6 +7,7 @@
 #include "engine/core/world.hpp"
 #include "engine/ui/text.hpp"
 #include "game/audio/sound_script.hpp"
+#include "game/pause/screen_fade.hpp"
 #include "game/progress/main_variables.hpp"
 
 namespace game {
@@ -73,7 +74,10 @@ void RaceResults::Start() {
 void RaceResults::clickButton(int id) {
     if (id == 1 || id == 2) {
         SoundScript::Play(kliks);
-        Show(Fade, true);
+        if (engine::GameObject* fade = Fade.Get()) {
+            if (auto* f = fade->GetComponent<ScreenFade>()) f->darken = true;
+            fade->SetActive(true);
+        }
         Invoke(id == 1 ? "nextScene" : "playAgain", kLeaveDelaySeconds);
     }
     Invoke("showI", kInterstitialDelaySeconds);
@@ -94,7 +98,8 @@ void RaceResults::playAgain() {
 }
 
 void RaceResults::showI() {
-    // The interstitial component is wired in when the advertising glue lands.
+    if (LoadInterestial* ad = interestitial.Get()) ad->ShowInterstitial();
+    else engine::Log::Warning("RaceResults: no interstitial on the results screen; none is shown");
 }
 
 }  // namespace game

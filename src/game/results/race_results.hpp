@@ -21,6 +21,7 @@
 #include "engine/audio/audio_clip.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
+#include "game/ads/load_interestial.hpp"
 #include "game/results/race_award.hpp"
 #include "velmora/ui/irace_results.hpp"
 
@@ -64,7 +65,7 @@ public:
     engine::Ref<engine::GameObject> Ramitis;
     /// "PRIZE: $1000"
     engine::Ref<engine::ui::Text> moneyText;
-    /// The fade-out overlay, switched on when a button is pressed.
+    /// The fade overlay, switched on (darkening) when a button is pressed.
     engine::Ref<engine::GameObject> Fade;
     /// The notice that a new track is unlocked.
     engine::Ref<engine::GameObject> trackUnlockedText;
@@ -72,6 +73,8 @@ public:
     engine::AudioClipPtr kliks;
     /// pointArray as it was before the award (9 entries).
     std::vector<int> oldPointArray = std::vector<int>(9, 0);
+    /// The interstitial advertisement, shown on the way out.
+    engine::Ref<LoadInterestial> interestitial;
 
     /// What the award gave (valid once the screen has started as the main object).
     const RaceAward& award() const { return award_; }

@@ -9,7 +9,10 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/prefs.hpp"
 #include "engine/core/world.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "game/ads/load_interestial.hpp"
+#include "game/pause/screen_fade.hpp"
 #include "game/progress/main_variables.hpp"
 #include "game/progress/progress_fixture.hpp"
 #include "game/results/race_results.hpp"
@@ -43,8 +46,15 @@ protected:
         results->Sudrabs = Hidden("Sudrabs");
         results->Bronza = Hidden("Bronza");
         results->Ramitis = Hidden("Ramitis");
-        results->Fade = Hidden("Fade");
+        // The scene's fade overlay, as the race screen has it: hidden after fading the race in.
+        GameObject* fade = world.CreateGameObject("_Fade");
+        fade->AddComponent<ScreenFade>();
+        fadeImage = world.CreateGameObject("Overlay", &fade->transform())->AddComponent<engine::ui::Image>();
+        fadeImage->color = {0, 0, 0, 0};
+        fade->SetActive(false);
+        results->Fade = fade;
         results->trackUnlockedText = Hidden("TrackUnlocked");
+        results->interestitial = root->AddComponent<LoadInterestial>();
         root->SetActive(false);
     }
     engine::ui::Text* TextObject(const std::string& name) {
@@ -79,6 +89,7 @@ protected:
     GameObject* touch = nullptr;
     GameObject* root = nullptr;
     RaceResults* results = nullptr;
+    engine::ui::Image* fadeImage = nullptr;
 };
 
 TEST_F(RaceResultsTest, OpeningShowsTheFinishAndAwardsIt) {
@@ -146,7 +157,7 @@ struct ButtonCase {
 
 class RaceResultsButtonTest : public RaceResultsTest, public ::testing::WithParamInterface<ButtonCase> {};
 
-TEST_P(RaceResultsButtonTest, FadesOutAsksForTheInterstitialAndLeavesAfterASecond) {
+TEST_P(RaceResultsButtonTest, DarkensAsksForTheInterstitialAndLeavesAfterASecond) {
     const ButtonCase c = GetParam();
     Open(1, 3);
     StepSeconds(4.1);
@@ -154,8 +165,15 @@ TEST_P(RaceResultsButtonTest, FadesOutAsksForTheInterstitialAndLeavesAfterASecon
     results->clickButton(c.id);
     EXPECT_EQ(Shown(results->Fade), c.scene >= 0);
     EXPECT_TRUE(results->IsInvoking("showI"));
-    StepSeconds(0.85);
-    EXPECT_FALSE(results->IsInvoking("showI")) << "the interstitial is asked for at 0.8 s";
+    StepSeconds(0.75);
+    EXPECT_FALSE(Logged(engine::LogLevel::Error, "Interstitial ad is not ready yet."));
+    if (c.scene >= 0) {
+        EXPECT_TRUE(Shown(results->Fade)) << "the overlay stays to cover the way out";
+        EXPECT_GT(fadeImage->color.a, 0.5f) << "and it goes dark";
+    }
+    StepSeconds(0.1);
+    // No ads in this test: the interstitial says it is not ready, as it does when one has not loaded.
+    EXPECT_TRUE(Logged(engine::LogLevel::Error, "Interstitial ad is not ready yet."));
     EXPECT_EQ(world.ActiveScene(), before);
     EXPECT_TRUE(MV::raceFinished);
     StepSeconds(0.2);
