@@ -22,7 +22,9 @@ using engine::Vec4;
 namespace ui = engine::ui;
 
 constexpr int kResultsSortingOrder = 50;
-constexpr Vec2 kPanelSize{820, 600};
+constexpr Vec2 kPanelSize{820, 590};
+/// The panel's top stays below the race buttons' row in the top right corner.
+constexpr float kPanelTop = 112;
 
 const Vec4 kPanelColour{0.07f, 0.09f, 0.13f, 0.97f};
 const Vec4 kHeaderColour{0.86f, 0.20f, 0.15f, 1};
@@ -74,7 +76,7 @@ ResultsScreen BuildResultsScreen(engine::World& world, const std::string& trackN
     results->kliks = ProceduralAssets::Clip("click");
 
     Picture(*Filled(world, "Backdrop", *root), "", {0.01f, 0.02f, 0.04f, 0.72f})->raycastTarget = true;
-    GameObject* panel = Element(world, "Panel", *root, {0.5f, 0.5f}, kPanelSize, {0, 0});
+    GameObject* panel = Element(world, "Panel", *root, {0.5f, 1}, {0.5f, 1}, kPanelSize, {0, -kPanelTop});
     Plate(*panel, kPanelColour, 26);
 
     GameObject* header = Element(world, "Header", *panel, {0.5f, 1}, {0.5f, 1}, {kPanelSize.x, 100}, {0, 0});
@@ -105,8 +107,8 @@ ResultsScreen BuildResultsScreen(engine::World& world, const std::string& trackN
     results->moneyText = StatBox(world, *stats, "Prize", 0, "ui_cup_gold", kGold);
     results->pointText = StatBox(world, *stats, "Points", 256, "ui_icon_position", kSoftWhite);
 
-    // Between the stats (down to 412) and the buttons (from 493).
-    GameObject* unlocked = Element(world, "TrackUnlocked", *panel, {0.5f, 1}, {0.5f, 1}, {600, 60}, {0, -424});
+    // Between the stats (down to 412) and the buttons (from 483).
+    GameObject* unlocked = Element(world, "TrackUnlocked", *panel, {0.5f, 1}, {0.5f, 1}, {600, 54}, {0, -420});
     Plate(*unlocked, kGold, 18);
     Picture(*Element(world, "Icon", *unlocked, {0, 0.5f}, {0, 0.5f}, {48, 48}, {18, 0}), "ui_icon_lap");
     Caption(*Element(world, "Caption", *unlocked, {0.5f, 0.5f}, {500, 48}, {30, 0}), "NEW TRACK UNLOCKED!",

@@ -5,7 +5,7 @@
 // "_ResultsScreen" (sortingOrder 50), off until the race HUD switches it on,
 // in reference pixels of 1280 × 720:
 //   Backdrop                      dims the race, catches every touch
-//   Panel                         820 × 600 in the centre
+//   Panel                         820 × 590, its top 112 below the screen's (clear of the race buttons)
 //     Header/Title, Header/Track  "RACE COMPLETE" and the track's name
 //     Place/Zelts|Sudrabs|Bronza  the medal of places 1-3 (off until the award)
 //     Place/Position              "POSITION: 1st"

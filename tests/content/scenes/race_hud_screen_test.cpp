@@ -182,6 +182,19 @@ TEST_F(RaceHudScreenTest, ThePiecesStayOnScreenAndApartAtEverySize) {
         EXPECT_FALSE(Overlap(notice, again));
         EXPECT_FALSE(Overlap(notice, go));
         EXPECT_FALSE(Overlap(again, go));
+        // Nothing of ours lies over the race buttons or the driving controls (which the
+        // results screen hides, so it may cover them).
+        for (const char* canvas : {"_RaceButtons", "_TouchControls"}) {
+            GameObject* root = world.Find(canvas);
+            if (!root) continue;
+            const bool hiddenByResults = std::string(canvas) == "_TouchControls";
+            for (engine::Transform* child : root->transform().children()) {
+                if (!child->gameObject().activeInHierarchy()) continue;
+                const std::string theirs = std::string(canvas) + "/" + child->gameObject().name;
+                for (const std::string& ours : hiddenByResults ? hudPieces : all)
+                    EXPECT_FALSE(Overlap(ScreenRect(world, theirs), ScreenRect(world, ours))) << ours << " / " << theirs;
+            }
+        }
     }
 }
 
