@@ -25,9 +25,11 @@ using race_test::LogCapture;
 using race_test::TestTrack;
 using race_test::TrackOptions;
 
-/// The countdown texts each frame of a real countdown from 3.
+/// The countdown texts of a real countdown from 3, each as it first appears;
+/// the go phase is over by the end.
 template <class Hud>
-std::vector<std::string> CountdownTexts(Hud*& hud, const std::function<void(Hud&)>& setUp = nullptr) {
+std::vector<std::string> CountdownTexts(const std::function<void(Hud&)>& setUp = nullptr) {
+    Hud* hud = nullptr;
     TestTrack track(TrackOptions().NoUI(), [&](Race_Manager& m) {
         m.TimerCountdownFrom = 3;
         hud = m.gameObject().AddComponent<Hud>();
@@ -40,19 +42,17 @@ std::vector<std::string> CountdownTexts(Hud*& hud, const std::function<void(Hud&
         for (const char* text : {"Ready!", "3", "2", "1", "0", "GO!", "MISSING TEXTURE!"})
             if (gui.WasShown(text) && (shown.empty() || shown.back() != text)) shown.push_back(text);
     }
+    EXPECT_FALSE(hud->isGoShowing);
     return shown;
 }
 
 TEST(ImmediateRaceHudCountdownTest, BothLayoutsCountReadyTwoOneGoAndNeverShowZero) {
     LogCapture log;
     engine::Application::SetScreenSize(1280, 720);
-    RaceUIMobileSample* mobile = nullptr;
     // The speed box would show a speed of "0"; it is closed here.
-    EXPECT_EQ(CountdownTexts<RaceUIMobileSample>(mobile, [](RaceUIMobileSample& h) { h.SetShowPlacementWIndow(false); }),
+    EXPECT_EQ(CountdownTexts<RaceUIMobileSample>([](RaceUIMobileSample& h) { h.SetShowPlacementWIndow(false); }),
               (std::vector<std::string>{"Ready!", "2", "1", "GO!"}));
-    EXPECT_FALSE(mobile->isGoShowing);
-    RaceUISample* desktop = nullptr;
-    EXPECT_EQ(CountdownTexts<RaceUISample>(desktop), (std::vector<std::string>{"Ready!", "2", "1", "GO!"}));
+    EXPECT_EQ(CountdownTexts<RaceUISample>(), (std::vector<std::string>{"Ready!", "2", "1", "GO!"}));
 }
 
 TEST(ImmediateRaceHudCountdownTest, StartLightsStayASecondAfterTheCountAndSayWhenTheirPicturesAreMissing) {
