@@ -24,10 +24,10 @@
 #include "engine/core/random.hpp"
 #include "engine/core/world.hpp"
 #include "game/progress/main_variables.hpp"
-#include "game/results/race_results.hpp"
 #include "velmora/ai/velmora_racer_pro_ai.hpp"
 #include "velmora/race/race_manager.hpp"
 #include "velmora/race/racer_register.hpp"
+#include "velmora/ui/race_ui.hpp"
 
 namespace sim {
 namespace {
@@ -177,9 +177,16 @@ RaceReport RunRace(const RaceSetup& setup) {
         content::StartGame(world, content::TrackScene(setup.track));
         if (auto layout = content::TrackLayoutFor(setup.track)) report.trackName = layout->def.name;
 
-        // The results screen would stop the field at the player's finish; here
-        // every car races to the line and the award is made after the race.
-        for (game::RaceResults* results : world.FindObjectsOfType<game::RaceResults>(true)) results->mainObject = false;
+        // The results screen would stop the field at the player's finish (and
+        // ask for an advertisement); here every car races to the line and the
+        // award is made after the race. Nobody watches the HUD of a headless
+        // race, and laying its canvas out every frame would cost a fifth of
+        // the race's instructions.
+        for (Velmora::Race_UI* hud : world.FindObjectsOfType<Velmora::Race_UI>(true)) {
+            hud->resultsScreen = nullptr;
+            hud->resultsScript = nullptr;
+        }
+        if (engine::GameObject* canvas = world.Find("_RaceHUD")) canvas->SetActive(false);
 
         engine::GameObject* managerObject = world.Find("_RaceManager");
         Velmora::Race_Manager* manager = managerObject ? managerObject->GetComponent<Velmora::Race_Manager>() : nullptr;
