@@ -29,6 +29,15 @@ struct Expected {
 };
 
 const Expected kTextures[] = {
+    // The race HUD and results screen.
+    {"ui_icon_position", 128, 128, false, false},  {"ui_icon_lap", 128, 128, false, false},
+    {"ui_icon_time", 128, 128, false, false},      {"ui_icon_speed", 128, 128, false, false},
+    {"ui_wrong_way", 256, 256, false, false},      {"ui_light_red", 128, 128, false, false},
+    {"ui_light_yellow", 128, 128, false, false},   {"ui_light_green", 128, 128, false, false},
+    {"ui_light_off", 128, 128, false, false},      {"ui_place_1st", 336, 142, false, false},
+    {"ui_place_2nd", 336, 142, false, false},      {"ui_place_3rd", 336, 142, false, false},
+    {"ui_separator", 256, 8, false, false},        {"ui_hud_panel", 512, 128, false, false},
+    {"ui_countdown_ring", 256, 256, false, false},
     {"asphalt", 256, 256, true, true},      {"grass", 256, 256, true, true},
     {"sand", 256, 256, true, true},         {"snow", 256, 256, true, true},
     {"gravel", 256, 256, true, true},       {"dirt", 256, 256, true, true},

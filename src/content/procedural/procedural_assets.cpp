@@ -6,6 +6,7 @@
 
 #include "content/procedural/control_icons.hpp"
 #include "content/procedural/ground_textures.hpp"
+#include "content/procedural/hud_textures.hpp"
 #include "content/procedural/menu_textures.hpp"
 #include "content/procedural/music.hpp"
 #include "content/procedural/synth.hpp"
@@ -37,6 +38,7 @@ struct Registry {
     Registry() {
         namespace t = textures;
         auto tex = [&](const char* name, std::function<TextureData()> make) { textures[name].make = std::move(make); };
+        t::RegisterHudTextures(tex);
         tex("asphalt", [] { return t::Asphalt(); });
         tex("grass", [] { return t::Grass(); });
         tex("sand", [] { return t::Sand(); });

@@ -7,6 +7,7 @@
 
 #include "content/cars/car_model.hpp"
 #include "content/procedural/procedural_assets.hpp"
+#include "content/scenes/race_hud_screen.hpp"
 #include "content/scenes/grid_view_camera.hpp"
 #include "content/scenes/race_controls_screen.hpp"
 #include "content/tracks/racing_line_asset.hpp"
@@ -343,6 +344,7 @@ bool BuildTrackScene(engine::World& world, int trackNumber) {
 #else
     ParkCarsOnGrid(world, *layout, cars);
 #endif
+    AddRaceScreen(world, *managerObject, layout->def.name);
     engine::Log::Message("Tracks: " + layout->def.name + " built, " + std::to_string(objects.triangles) +
                          " triangles");
     return true;
