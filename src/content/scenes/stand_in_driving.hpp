@@ -1,8 +1,7 @@
 #pragma once
-// Stand-ins that make a track playable before the player's controls and the
-// race camera are built: the player drives with the keyboard or a game pad
-// (the named axes), and the grid camera turns into a chase camera once the
-// race has started. Both step aside for the real components when those come.
+// A stand-in that makes a track playable before the player's controls are
+// built: the player drives with the keyboard or a game pad (the named axes).
+// It steps aside for the real input adapters when those come.
 
 #include "carvex/driver_input.hpp"
 #include "engine/core/component.hpp"
@@ -13,8 +12,7 @@ class World;
 
 namespace content {
 
-/// Gives a freshly built track scene both stand-ins: the driver on the
-/// player's car templates and the chase camera on "_GameCamera".
+/// Gives a freshly built track scene the stand-in driver on the player's car templates.
 void AddStandInDriving(engine::World& world);
 
 /// Answers the player's car with the named axes "Throttle", "Brake",
@@ -27,19 +25,6 @@ public:
 
 private:
     bool reversing_ = false;
-};
-
-/// Follows the camera target behind and above once the race has started.
-class StandInChaseCamera : public engine::Component {
-public:
-    float distance = 6.5f;  ///< metres behind the target
-    float height = 2.3f;    ///< metres above it
-    float stiffness = 5.0f; ///< how fast the camera closes in, 1/s
-
-    void LateUpdate() override;
-
-private:
-    bool following_ = false;
 };
 
 }  // namespace content

@@ -1,0 +1,66 @@
+#include "content/scenes/race_presentation.hpp"
+
+#include <cmath>
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/layers.hpp"
+#include "engine/core/world.hpp"
+#include "velmora/camera/race_camera.hpp"
+
+namespace content {
+namespace {
+
+using engine::GameObject;
+
+// --- the race camera ---------------------------------------------------------------
+
+void SetUpRaceCamera(GameObject& cameraObject) {
+    auto* camera = cameraObject.AddComponent<Velmora::Race_Camera>();
+    // A phone's frame rate: smooth, and kind to the battery.
+    camera->LockFPSTo = 60;
+    // The countdown circles the player's car: from the left behind, high, over
+    // the field and the lit gantry, round to the right, and in to the race
+    // framing, which the race keeps.
+    Velmora::StartUpAnimation& a = camera->CamAnimations;
+    a.Second3 = {-38.0f, 5.5f, 12.0f};
+    a.Second2 = {28.0f, 4.2f, 10.0f};
+    a.Second1 = {10.0f, 3.2f, 8.0f};
+    a.Second0 = {0.0f, 2.3f, 6.2f};
+    camera->GameCameraSettings.Distance = a.Second3.CameraDistance;
+    camera->GameCameraSettings.Height = a.Second3.CameraHeight;
+    camera->GameCameraSettings.CameraAngle = a.Second3.CameraAngle;
+    camera->GameCameraSettings.RotationDamping = 2.5f;
+    camera->GameCameraSettings.HeightDamping = 3.5f;
+    // The view widens from 58 to 70 degrees, most of it past 100 km/h.
+    Velmora::DynamicFoVSettings& fov = camera->DynamicFOVSettings;
+    fov.StartSpeed = 20.0f;
+    fov.MaxSpeed = 230.0f;
+    fov.MinFov = 58.0f;
+    fov.MaxFov = 70.0f;
+    fov.ActionFovEffectCurve = [](float x) {
+        const float t = std::fmin(std::fmax(x, 0.0f), 1.0f);
+        return t * t * (3.0f - 2.0f * t);
+    };
+    camera->ShakeSettings.ShakeOnStart = true;
+    camera->ShakeSettings.ShakeFrom = 8.0f;
+    camera->ShakeSettings.ShakeFadoutRes = 6.0f;
+    camera->ShakeSettings.ShakeOnHighspeed = true;
+    camera->ShakeSettings.ShakeStartSpeed = 170.0f;
+    camera->ShakeSettings.MaxShake = 6.0f;
+    // Barriers, road, run-off and terrain: the camera never goes behind them.
+    camera->ObstacleLayers = engine::Layers::GetMask("Track", "Barrier");
+    // The camera starts working as the scene starts.
+    camera->Invoke("startCountdown", 0.0f);
+}
+
+}  // namespace
+
+void AddRacePresentation(engine::World& world, GameObject& camera, GameObject& raceManager,
+                         const RacePresentationLook& look) {
+    (void)world;
+    (void)raceManager;
+    (void)look;
+    SetUpRaceCamera(camera);
+}
+
+}  // namespace content

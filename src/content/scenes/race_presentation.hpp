@@ -1,0 +1,30 @@
+#pragma once
+// What a track scene shows and plays on top of the race itself, set up once
+// the track, its camera object and its race manager exist:
+//
+//   _GameCamera        Race_Camera (framings, field of view, shakes, keeping
+//                      clear of barriers and ground), the racer tags' display
+//   _RaceManager       Race_Progress: the progress bar along the top centre
+//   _RacePresentation  canvas (sorting order 15): the dashboard, bottom centre
+//   _StartGantry       StartLights over the gantry's lamps
+//   _Skidmarks, _Skidmarks2   the tyre marks on the road
+//
+// The cars carry their own parts (brake lights, sounds, smoke; see
+// content/cars/car_prefabs.hpp). The layout is docs/race_screen.md's.
+
+namespace engine {
+class GameObject;
+class World;
+}  // namespace engine
+
+namespace content {
+
+struct RacePresentationLook {
+    /// Cars drive with their headlights on (night and rain tracks).
+    bool headlights = false;
+};
+
+void AddRacePresentation(engine::World& world, engine::GameObject& camera, engine::GameObject& raceManager,
+                         const RacePresentationLook& look);
+
+}  // namespace content
