@@ -5,6 +5,9 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/layers.hpp"
 #include "engine/core/world.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "game/presentation/lamp_light.hpp"
+#include "game/presentation/start_lights.hpp"
 #include "velmora/camera/race_camera.hpp"
 
 namespace content {
@@ -53,6 +56,33 @@ void SetUpRaceCamera(GameObject& cameraObject) {
     camera->Invoke("startCountdown", 0.0f);
 }
 
+// --- the start lights --------------------------------------------------------------
+
+/// The gantry's five lamps: Light1..Light3 count down in red, Light0 and
+/// Light4 (the two outer lamps) light green together for the start.
+void SetUpStartLights(engine::World& world) {
+    GameObject* gantry = world.Find("_StartGantry");
+    if (!gantry) return;
+    auto lamp = [&](int k, engine::Vec4 color) -> game::LampLight* {
+        engine::Transform* t = gantry->transform().Find("Light" + std::to_string(k));
+        if (!t) return nullptr;
+        auto* l = t->gameObject().AddComponent<game::LampLight>();
+        l->color = color;
+        l->intensity = 2.4f;
+        return l;
+    };
+    auto* lights = gantry->AddComponent<game::StartLights>();
+    const engine::Vec4 red{1.0f, 0.06f, 0.03f, 1}, green{0.1f, 1.0f, 0.25f, 1};
+    lights->Light3 = lamp(3, red);
+    lights->Light2 = lamp(2, red);
+    lights->Light1 = lamp(1, red);
+    if (game::LampLight* go = lamp(0, green)) {
+        if (engine::Transform* outer = gantry->transform().Find("Light4"))
+            go->alsoLit.emplace_back(outer->gameObject().GetComponent<engine::MeshRenderer>());
+        lights->Light0 = go;
+    }
+}
+
 }  // namespace
 
 void AddRacePresentation(engine::World& world, GameObject& camera, GameObject& raceManager,
@@ -61,6 +91,7 @@ void AddRacePresentation(engine::World& world, GameObject& camera, GameObject& r
     (void)raceManager;
     (void)look;
     SetUpRaceCamera(camera);
+    SetUpStartLights(world);
 }
 
 }  // namespace content
