@@ -10,6 +10,7 @@
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/text_mesh.hpp"
 #include "velmora/camera/velmora_camera_position_helper.hpp"
+#include "velmora/progress/racer_tags.hpp"
 
 namespace content {
 namespace {
@@ -154,12 +155,12 @@ GameObject* BuildCar(engine::World& world, const CarPrefabSpec& spec) {
     view("Rear", {0, dims.height * 0.95f, axleMidZ - halfLength * 0.2f}, 55, true);
 
     GameObject* tag = Child(world, *car, "_RacerTag", {0, dims.height + 0.9f, axleMidZ});
+    tag->AddComponent<Velmora::Racer_Tags>();  // turns the tag to the camera
     auto text = [&](const char* name, float y, float size, Vec4 color) {
         GameObject* o = Child(world, *tag, name, {0, y, 0});
         auto* t = o->AddComponent<engine::TextMesh>();
         t->characterSize = size;
         t->color = color;
-        t->billboard = true;
     };
     text("Name", 0.0f, 0.08f, {1, 1, 1, 1});
     text("Place", 0.45f, 0.11f, {1, 0.85f, 0.2f, 1});

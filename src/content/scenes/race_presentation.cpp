@@ -7,6 +7,7 @@
 #include "engine/core/world.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "game/presentation/lamp_light.hpp"
+#include "game/presentation/racer_tag_display.hpp"
 #include "game/presentation/start_lights.hpp"
 #include "velmora/camera/race_camera.hpp"
 
@@ -54,6 +55,8 @@ void SetUpRaceCamera(GameObject& cameraObject) {
     camera->ObstacleLayers = engine::Layers::GetMask("Track", "Barrier");
     // The camera starts working as the scene starts.
     camera->Invoke("startCountdown", 0.0f);
+    // After the camera, so the tags are judged from where the camera is this frame.
+    cameraObject.AddComponent<game::RacerTagDisplay>();
 }
 
 // --- the start lights --------------------------------------------------------------
