@@ -6,6 +6,7 @@
 
 #include "content/procedural/ground_textures.hpp"
 #include "content/procedural/music.hpp"
+#include "content/procedural/race_textures.hpp"
 #include "content/procedural/synth.hpp"
 #include "content/procedural/ui_textures.hpp"
 #include "engine/core/log.hpp"
@@ -58,6 +59,17 @@ struct Registry {
         tex("ui_lock", [] { return t::Lock(); });
         tex("ui_cage", [] { return t::Cage(); });
         tex("ui_button", [] { return t::Button(); });
+        tex("ui_progress_bar", [] { return t::ProgressBar(); });
+        tex("ui_progress_fill", [] { return t::ProgressFill(); });
+        tex("ui_progress_start", [] { return t::ProgressStart(); });
+        tex("ui_progress_finish", [] { return t::ProgressFinish(); });
+        tex("ui_progress_lap", [] { return t::ProgressLap(); });
+        tex("ui_racer_icon", [] { return t::RacerIcon(); });
+        tex("ui_rival_icon", [] { return t::RivalIcon(); });
+        tex("ui_destroyed_icon", [] { return t::DestroyedIcon(); });
+        tex("ui_rev_dial", [] { return t::RevDial(); });
+        tex("ui_rev_needle", [] { return t::RevNeedle(); });
+        tex("fx_soft_puff", [] { return t::SoftPuff(); });
 
         auto clip = [&](const char* name, bool loops, std::function<std::vector<float>()> make) {
             ClipEntry& e = clips[name];

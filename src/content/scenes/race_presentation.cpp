@@ -1,20 +1,38 @@
 #include "content/scenes/race_presentation.hpp"
 
 #include <cmath>
+#include <map>
+#include <memory>
+#include <string>
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/layers.hpp"
+#include "content/procedural/procedural_assets.hpp"
 #include "engine/core/world.hpp"
+#include "engine/gui/gui.hpp"
+#include "engine/render/texture.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "game/presentation/lamp_light.hpp"
 #include "game/presentation/racer_tag_display.hpp"
 #include "game/presentation/start_lights.hpp"
 #include "velmora/camera/race_camera.hpp"
+#include "velmora/progress/race_progress.hpp"
 
 namespace content {
 namespace {
 
 using engine::GameObject;
+
+/// A picture of the race screen as a texture (made once per process).
+std::shared_ptr<engine::render::Texture> Picture(const std::string& name) {
+    static std::map<std::string, std::shared_ptr<engine::render::Texture>> cache;
+    auto it = cache.find(name);
+    if (it != cache.end()) return it->second;
+    const TextureData& data = ProceduralAssets::Texture(name);
+    auto texture = engine::render::Texture::FromPixels(data.width, data.height, data.pixels.data());
+    cache.emplace(name, texture);
+    return texture;
+}
 
 // --- the race camera ---------------------------------------------------------------
 
@@ -86,6 +104,42 @@ void SetUpStartLights(engine::World& world) {
     }
 }
 
+// --- the progress bar --------------------------------------------------------------
+
+/// Along the top centre of a 1280 x 720 screen (scaled to the real one), with
+/// a dark translucent panel behind it so it reads over any sky.
+void SetUpProgressBar(GameObject& managerObject) {
+    auto* bar = managerObject.AddComponent<Velmora::Race_Progress>();
+    bar->ReferenceHeight = 720;
+    bar->ControlRotation = Velmora::eProgressRotation::Horizontal;
+    bar->ControlPlacement = Velmora::eProgressPlacement::TopCenter;
+    bar->ControlWidth = 600;
+    bar->ControlHeight = 44;
+    bar->ControlTopOffset = 18;
+    bar->ProgressBarSize = 540;
+    bar->ProgressBarBackground = Picture("ui_progress_bar");
+    bar->ProgressOffset = {30, 15};  // the bar: 14 high, centred on y 22
+    bar->PlayerCompleteForeground = Picture("ui_progress_fill");
+    bar->PlayerCompleteOffset = {30, 15};
+    bar->StartPointIcon = Picture("ui_progress_start");
+    bar->StartPointOffset = {25, 9};
+    bar->EndPointIcon = Picture("ui_progress_finish");
+    bar->EndPointOffset = {16, 1};
+    bar->LapSeperatorIcon = Picture("ui_progress_lap");
+    bar->LapSeperatorOffset = {-3, 11};
+    bar->RacerIcon = Picture("ui_racer_icon");
+    bar->RivalIcon = Picture("ui_rival_icon");
+    bar->DestroyedIcon = Picture("ui_destroyed_icon");
+    bar->PlayerIconsOffset = {0, 7};
+    auto skin = std::make_shared<engine::GUISkin>(*engine::GUISkin::Default());
+    engine::GUIStyle panel;
+    panel.name = "ProgressBG";
+    panel.normal.backgroundColor = {0.02f, 0.03f, 0.05f, 0.32f};
+    panel.cornerRadius = 12;
+    skin->AddStyle(panel);
+    bar->UISkin = skin;
+}
+
 }  // namespace
 
 void AddRacePresentation(engine::World& world, GameObject& camera, GameObject& raceManager,
@@ -95,6 +149,7 @@ void AddRacePresentation(engine::World& world, GameObject& camera, GameObject& r
     (void)look;
     SetUpRaceCamera(camera);
     SetUpStartLights(world);
+    SetUpProgressBar(raceManager);
 }
 
 }  // namespace content
