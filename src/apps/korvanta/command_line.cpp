@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "engine/core/log.hpp"
+
 namespace korvanta {
 namespace {
 
@@ -55,7 +57,7 @@ ParseResult ParseGameCommandLine(const std::vector<std::string>& args) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
             if (i + 1 >= args.size()) {
-                r.error = a + " needs a value";
+                r.error = engine::Shown(a) + " needs a value";
                 return false;
             }
             out = args[++i];
@@ -71,22 +73,22 @@ ParseResult ParseGameCommandLine(const std::vector<std::string>& args) {
             o.fullscreen = true;
         } else if (a == "--frames") {
             if (!value(v)) break;
-            if (!ParseInt(v, 0, 1'000'000'000, n)) { r.error = "--frames takes a whole number, not '" + v + "'"; break; }
+            if (!ParseInt(v, 0, 1'000'000'000, n)) { r.error = "--frames takes a whole number, not '" + engine::Shown(v) + "'"; break; }
             o.frames = static_cast<int>(n);
         } else if (a == "--seconds") {
             if (!value(v)) break;
-            if (!ParseDouble(v, o.seconds)) { r.error = "--seconds takes a number of seconds, not '" + v + "'"; break; }
+            if (!ParseDouble(v, o.seconds)) { r.error = "--seconds takes a number of seconds, not '" + engine::Shown(v) + "'"; break; }
         } else if (a == "--scene") {
             if (!value(v)) break;
-            if (!ParseInt(v, 0, 12, n)) { r.error = "--scene takes a scene number from 0 to 12, not '" + v + "'"; break; }
+            if (!ParseInt(v, 0, 12, n)) { r.error = "--scene takes a scene number from 0 to 12, not '" + engine::Shown(v) + "'"; break; }
             o.scene = static_cast<int>(n);
         } else if (a == "--seed") {
             if (!value(v)) break;
-            if (!ParseInt(v, 0, INT64_MAX, n)) { r.error = "--seed takes a whole number, not '" + v + "'"; break; }
+            if (!ParseInt(v, 0, INT64_MAX, n)) { r.error = "--seed takes a whole number, not '" + engine::Shown(v) + "'"; break; }
             o.seed = static_cast<uint64_t>(n);
         } else if (a == "--size") {
             if (!value(v)) break;
-            if (!ParseSize(v, o.width, o.height)) { r.error = "--size takes WIDTHxHEIGHT (e.g. 1280x720), not '" + v + "'"; break; }
+            if (!ParseSize(v, o.width, o.height)) { r.error = "--size takes WIDTHxHEIGHT (e.g. 1280x720), not '" + engine::Shown(v) + "'"; break; }
         } else if (a == "--prefs-dir") {
             if (!value(o.prefsDir)) break;
         } else if (a == "--script") {
@@ -96,7 +98,7 @@ ParseResult ParseGameCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--log-file") {
             if (!value(o.logFile)) break;
         } else {
-            r.error = "unknown option '" + a + "'";
+            r.error = "unknown option '" + engine::Shown(a) + "'";
             break;
         }
     }

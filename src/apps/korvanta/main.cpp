@@ -2,6 +2,7 @@
 // world with every scene, and hands it to the platform's main loop.
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -30,8 +31,16 @@ int main(int argc, char** argv) {
         std::fputs(korvanta::GameUsage().c_str(), stdout);
         return 0;
     }
+    if (!o.screenshotFile.empty()) {
+        const std::filesystem::path folder = std::filesystem::path(o.screenshotFile).parent_path();
+        std::error_code ec;
+        if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+            std::fprintf(stderr, "korvanta: --screenshot: the folder %s does not exist\n", Shown(folder.string(), 160).c_str());
+            return 2;
+        }
+    }
     if (!o.logFile.empty() && !Log::SetFile(o.logFile)) {
-        std::fprintf(stderr, "korvanta: cannot open the log file %s\n", o.logFile.c_str());
+        std::fprintf(stderr, "korvanta: cannot open the log file %s\n", Shown(o.logFile, 160).c_str());
         return 2;
     }
 
@@ -52,7 +61,7 @@ int main(int argc, char** argv) {
     if (!o.scriptFile.empty()) {
         std::string error;
         if (!script.Load(o.scriptFile, &error)) {
-            std::fprintf(stderr, "korvanta: %s\n", error.c_str());
+            std::fprintf(stderr, "korvanta: %s\n", error.c_str());  // names the file, bounded
             return 2;
         }
     }

@@ -115,6 +115,8 @@ void ToggleFullscreen() {
 std::string NextScreenshotPath(const std::string& directory) {
     namespace fs = std::filesystem;
     const fs::path dir = directory.empty() ? fs::path(".") : fs::path(directory);
+    std::error_code made;
+    fs::create_directories(dir, made);  // the save folder is the game's own
     for (int n = S().screenshotNumber + 1; n < 100000; ++n) {
         char name[32];
         std::snprintf(name, sizeof name, "screenshot-%03d.png", n);
