@@ -59,10 +59,7 @@ void SetUpRaceCamera(GameObject& cameraObject) {
     fov.MaxSpeed = 230.0f;
     fov.MinFov = 58.0f;
     fov.MaxFov = 70.0f;
-    fov.ActionFovEffectCurve = [](float x) {
-        const float t = std::fmin(std::fmax(x, 0.0f), 1.0f);
-        return t * t * (3.0f - 2.0f * t);
-    };
+    fov.ActionFovEffectCurve = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
     camera->ShakeSettings.ShakeOnStart = true;
     camera->ShakeSettings.ShakeFrom = 8.0f;
     camera->ShakeSettings.ShakeFadoutRes = 6.0f;

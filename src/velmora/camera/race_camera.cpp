@@ -130,7 +130,7 @@ void Race_Camera::FieldOfView() {
     FovDif = s.MaxFov - s.MinFov;
     if (CurrentCameraPosition != -1 || v < s.StartSpeed) return;
     const float x = s.MaxSpeed != 0 ? (v - s.StartSpeed) / s.MaxSpeed : 0.0f;
-    NewFov = s.ActionFovEffectCurve ? s.ActionFovEffectCurve(x) : 0.0f;
+    NewFov = s.ActionFovEffectCurve.Evaluate(x);
     if (!std::isfinite(NewFov)) {
         s.Enabled = false;
         return;

@@ -31,9 +31,9 @@
 // never shifts the game's seeded random sequence (races stay reproducible).
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
+#include "engine/animation/animation_curve.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/object.hpp"
@@ -71,9 +71,6 @@ struct ShakeSettingsData {
     float ShakeStartSpeed = 200.0f;  ///< km/h
 };
 
-/// A curve from 0..1 (share of the speed range) to 0..1 (share of the field-of-view span).
-using FovEffectCurve = std::function<float(float)>;
-
 struct DynamicFoVSettings {
     bool Enabled = true;
     /// km/h from which the field of view follows the speed; raised to 1 when below 1.
@@ -81,8 +78,9 @@ struct DynamicFoVSettings {
     float MaxSpeed = 250.0f;  ///< km/h: scale of the curve's input
     float MinFov = 45.0f;     ///< degrees at curve value 0
     float MaxFov = 50.0f;     ///< degrees at curve value 1
-    /// Shape of the effect (scene value); empty reads as 0.
-    FovEffectCurve ActionFovEffectCurve;
+    /// Shape of the effect (scene value), from the share of the speed range to the share
+    /// of the field-of-view span; an empty curve reads 0.
+    engine::AnimationCurve ActionFovEffectCurve;
 };
 
 /// The chase framing of one countdown second.

@@ -128,7 +128,7 @@ TEST_F(RaceCameraTest, FieldOfViewFollowsTheCurveFromTheStartSpeed) {
     const FovCase cases[] = {{30, 45.2f}, {145, 47.5f}, {270, 50.0f}, {10, 50.0f} /* below the start: kept */};
     GameObject* car = MakeCar(0, false);
     Race_Camera* camera = MakeCamera(car);
-    camera->DynamicFOVSettings.ActionFovEffectCurve = [](float x) { return x; };
+    camera->DynamicFOVSettings.ActionFovEffectCurve = engine::AnimationCurve::Linear(0, 0, 1, 1);
     for (const FovCase& c : cases) {
         body->SetVelocity({0, 0, c.kmh / 3.6f});
         Step();
@@ -140,7 +140,9 @@ TEST_F(RaceCameraTest, FieldOfViewFollowsTheCurveFromTheStartSpeed) {
 TEST_F(RaceCameraTest, FieldOfViewTakesTheCurvesShape) {
     GameObject* car = MakeCar(0, false);
     Race_Camera* camera = MakeCamera(car);
-    camera->DynamicFOVSettings.ActionFovEffectCurve = [](float x) { return x * x; };
+    // A curve that rises slowly first: a quarter of the span at half the range.
+    camera->DynamicFOVSettings.ActionFovEffectCurve =
+        engine::AnimationCurve::FromPoints({{0, 0}, {0.5f, 0.25f}, {1, 1}}, engine::TangentMode::Linear);
     camera->DynamicFOVSettings.StartSpeed = 0.0f;  // raised to 1
     body->SetVelocity({0, 0, 126.0f / 3.6f});      // (126 - 1) / 250 = 0.5 -> 0.25 of the span
     Step();
@@ -160,7 +162,7 @@ TEST_F(RaceCameraTest, FieldOfViewSwitchesItselfOffWithoutACarBody) {
 TEST_F(RaceCameraTest, MountedViewsKeepTheirOwnFieldOfView) {
     GameObject* car = MakeCar(2, false);
     Race_Camera* camera = MakeCamera(car);
-    camera->DynamicFOVSettings.ActionFovEffectCurve = [](float x) { return x; };
+    camera->DynamicFOVSettings.ActionFovEffectCurve = engine::AnimationCurve::Linear(0, 0, 1, 1);
     Requests* requests = MakeRequests();
     Step();
     requests->next = true;
