@@ -1,0 +1,28 @@
+#include "velmora/carvex/carvex20_get_skidmark.hpp"
+
+#include <typeinfo>
+
+#include "carvex/car_dynamics.hpp"
+#include "carvex/drivetrain.hpp"
+#include "engine/physics/rigidbody.hpp"
+#include "carvex/skidmarks.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/world.hpp"
+
+namespace Velmora {
+
+void Carvex20_GetSkidmark::Awake() {
+    oCarDyns = GetComponent<Carvex::CarDynamics>();
+    // The package's own renderer, not a game's builder made from it.
+    Carvex::Skidmarks* package = nullptr;
+    for (Carvex::Skidmarks* s : world().FindObjectsOfType<Carvex::Skidmarks>())
+        if (typeid(*s) == typeid(Carvex::Skidmarks)) {
+            package = s;
+            break;
+        }
+    MySkidmark = package ? &package->gameObject() : nullptr;
+    if (Carvex::CarDynamics* dynamics = oCarDyns.Get(); package && dynamics)
+        dynamics->skidmarks = engine::Ref<Carvex::ISkidMarkSink>(package);
+}
+
+}  // namespace Velmora
