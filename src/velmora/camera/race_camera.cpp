@@ -79,7 +79,7 @@ void Race_Camera::Update() {
 }
 
 void Race_Camera::LateUpdate() {
-    if (!pause || !cameraButton) FindRequests();
+    FindRequests();
     if (Transform* t = target.Get(); t && t != target_cache.Get()) {
         target_cache = t;
         CollectCameraPoints();
@@ -142,10 +142,9 @@ void Race_Camera::FieldOfView() {
 // --- the camera step (late phase) ---
 
 void Race_Camera::CameraStep() {
-    Interfaces::IVelmoraCameraRequests& rear = RearRequests();
     // 1. Keyboard views.
-    if (engine::Input::GetButtonDown("CameraBack")) rear.SetShowBackView(true);
-    if (engine::Input::GetButtonUp("CameraBack")) rear.SetShowBackView(false);
+    if (engine::Input::GetButtonDown("CameraBack")) SetRearViewKey(true);
+    if (engine::Input::GetButtonUp("CameraBack")) SetRearViewKey(false);
     if (engine::Input::GetButtonDown("CameraLeft")) showLeftView = true;
     if (engine::Input::GetButtonUp("CameraLeft")) showLeftView = false;
     if (engine::Input::GetButtonDown("CameraRight")) showRightView = true;
@@ -172,9 +171,7 @@ void Race_Camera::CameraStep() {
     PlaceView();
 
     // 5. View change.
-    Interfaces::IVelmoraCameraRequests& view = ViewRequests();
-    if (view.SecondCamera()) {
-        view.SetSecondCamera(false);
+    if (TakeNextViewRequest()) {
         AdvanceView();
     } else if (camWillChange) {
         AdvanceView();
@@ -265,14 +262,14 @@ void Race_Camera::PlaceView() {
             float angle = 0;
             if (showLeftView) angle = -90;
             if (showRightView) angle = 90;
-            if (RearRequests().ShowBackView()) angle = 180;
+            if (RearViewHeld()) angle = 180;
             if (showBackViewFromMethod) angle = 180;
             s.CameraAngle = angle;
         }
         return;
     }
     Velmora_CameraPositionHelper* marker = CameraPositions[CurrentCameraPosition].Get();
-    if (RearRequests().ShowBackView())
+    if (RearViewHeld())
         if (Velmora_CameraPositionHelper* back = BackCameraPosition.Get()) marker = back;
     if (marker) ApplyMountedPose(*marker);
 }
@@ -353,21 +350,41 @@ void Race_Camera::FindRequests() {
     const double now = world().time.unscaledTime;
     if (now < nextRequestSearch_) return;
     nextRequestSearch_ = now + kRequestSearchInterval;
-    if (pause && cameraButton) return;
-    Interfaces::IVelmoraCameraRequests* found = world().FindObjectOfType<Interfaces::IVelmoraCameraRequests>();
-    if (!found) return;
-    if (!pause) pause = found;
-    if (!cameraButton) cameraButton = found;
+    requesters_.clear();
+    for (Interfaces::IVelmoraCameraRequests* r : world().FindObjectsOfType<Interfaces::IVelmoraCameraRequests>(true))
+        requesters_.emplace_back(r);
+    for (const auto* set : {&pause, &cameraButton})
+        if (Interfaces::IVelmoraCameraRequests* r = set->Get())
+            if (std::none_of(requesters_.begin(), requesters_.end(), [&](const auto& q) { return q.Get() == r; }))
+                requesters_.emplace_back(r);
+    if (!requesters_.empty()) {
+        if (!pause) pause = requesters_.front();
+        if (!cameraButton) cameraButton = requesters_.front();
+    }
 }
 
-Interfaces::IVelmoraCameraRequests& Race_Camera::RearRequests() {
-    if (Interfaces::IVelmoraCameraRequests* p = pause.Get()) return *p;
-    return localRequests_;
+bool Race_Camera::RearViewHeld() const {
+    if (localBackView_) return true;
+    return std::any_of(requesters_.begin(), requesters_.end(), [](const auto& r) {
+        const Interfaces::IVelmoraCameraRequests* q = r.Get();
+        return q && q->ShowBackView();
+    });
 }
 
-Interfaces::IVelmoraCameraRequests& Race_Camera::ViewRequests() {
-    if (Interfaces::IVelmoraCameraRequests* p = cameraButton.Get()) return *p;
-    return localRequests_;
+void Race_Camera::SetRearViewKey(bool held) {
+    if (Interfaces::IVelmoraCameraRequests* p = pause.Get()) p->SetShowBackView(held);
+    else localBackView_ = held;
+    if (!held) localBackView_ = false;
+}
+
+bool Race_Camera::TakeNextViewRequest() {
+    bool asked = false;
+    for (const auto& r : requesters_)
+        if (Interfaces::IVelmoraCameraRequests* q = r.Get(); q && q->SecondCamera()) {
+            asked = true;
+            q->SetSecondCamera(false);
+        }
+    return asked;
 }
 
 }  // namespace Velmora

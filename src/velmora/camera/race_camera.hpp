@@ -2,7 +2,12 @@
 // The race camera, on "_GameCamera" beside its Camera. The race manager gives
 // it the car to follow and the countdown (IVelmoraCamera); the pause screen's
 // controller gives it the held rear view and the one-shot "next view" request
-// (IVelmoraCameraRequests, looked up in the scene when not set).
+// (IVelmoraCameraRequests). The race screen has several of those controllers
+// (the camera and mirror buttons, the pause window's): the camera looks back
+// while any of them holds the rear view, and moves on one view when any asks,
+// clearing every request. They are looked up in the scene (also switched-off
+// ones, like a hidden pause window's) once a second; `pause` and
+// `cameraButton` are the first found unless the scene set them.
 //
 // Views:
 //   chase      trails the target with damped yaw and height, looking at it;
@@ -192,21 +197,16 @@ private:
     /// Pulls `wanted` (the chase position) in towards `pivot` when scenery is in the way.
     engine::Vec3 KeepClear(const engine::Vec3& pivot, const engine::Vec3& wanted);
     engine::Rigidbody* CarBody() const;
-    /// The camera requests: the scene's, or the camera's own when there are none.
-    Interfaces::IVelmoraCameraRequests& RearRequests();
-    Interfaces::IVelmoraCameraRequests& ViewRequests();
+    /// The rear view is held by any of the scene's requesters (or by the key without one).
+    bool RearViewHeld() const;
+    /// The rear-view key: held on the pause screen's controller, or on the camera itself without one.
+    void SetRearViewKey(bool held);
+    /// True once per request to move on; every requester's request is cleared.
+    bool TakeNextViewRequest();
     void FindRequests();
 
-    // Requests when the scene has no pause screen: the rear-view key still works.
-    class LocalRequests : public Interfaces::IVelmoraCameraRequests {
-    public:
-        bool ShowBackView() const override { return back; }
-        void SetShowBackView(bool show) override { back = show; }
-        bool SecondCamera() const override { return next; }
-        void SetSecondCamera(bool advance) override { next = advance; }
-        bool back = false, next = false;
-    };
-    LocalRequests localRequests_;
+    std::vector<engine::Ref<Interfaces::IVelmoraCameraRequests>> requesters_;
+    bool localBackView_ = false;  // the rear-view key when the scene has no pause screen
     double nextRequestSearch_ = 0;
     float pulledDistance_ = -1.0f;
     float rigHeight_ = 0.0f;           // the chase height before any pull-in

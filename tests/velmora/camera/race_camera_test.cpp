@@ -290,6 +290,27 @@ TEST_F(RaceCameraTest, WithoutAPauseScreenTheLookBackKeyStillWorks) {
     EXPECT_FLOAT_EQ(camera->GameCameraSettings.CameraAngle, 180.0f);
 }
 
+TEST_F(RaceCameraTest, AnyOfTheScreensRequestersMayAskAndEveryRequestIsServedOnce) {
+    GameObject* car = MakeCar(2, true);
+    Race_Camera* camera = MakeCamera(car);
+    Requests* buttons = MakeRequests();
+    Requests* window = MakeRequests();
+    window->gameObject().SetActive(false);  // a hidden pause window's button still counts
+    Step();
+    window->next = true;
+    buttons->next = true;
+    Step();
+    EXPECT_EQ(camera->CurrentCameraPosition, 0) << "one view on, not two";
+    EXPECT_FALSE(window->next);
+    EXPECT_FALSE(buttons->next);
+    window->back = true;
+    Step();
+    EXPECT_LT(engine::Distance(Eye(), car->transform().Find("_CameraLocations/Rear")->position()), 1e-4f);
+    window->back = false;
+    Step();
+    EXPECT_LT(engine::Distance(Eye(), car->transform().Find("_CameraLocations/View0")->position()), 1e-4f);
+}
+
 // --- the countdown framings ---
 
 TEST_F(RaceCameraTest, EachCountdownSecondHasItsFraming) {
