@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 
+#include "content/procedural/car_sounds.hpp"
 #include "content/procedural/ground_textures.hpp"
 #include "content/procedural/music.hpp"
 #include "content/procedural/race_textures.hpp"
@@ -83,6 +84,15 @@ struct Registry {
         clip("engine_loop", true, sounds::EngineLoop);
         clip("skid_loop", true, sounds::SkidLoop);
         clip("crash", false, sounds::CrashThump);
+        for (int v = 1; v <= sounds::kEngineVoices; ++v) {
+            const std::string n = "car_engine" + std::to_string(v);
+            clip((n + "_on").c_str(), true, [v] { return sounds::CarEngine(v, true); });
+            clip((n + "_off").c_str(), true, [v] { return sounds::CarEngine(v, false); });
+        }
+        clip("surface_rumble", true, sounds::SurfaceRumble);
+        clip("wind_rush", true, sounds::WindRush);
+        clip("barrier_scrape", true, sounds::BarrierScrape);
+        clip("gear_shift", false, sounds::GearShift);
         clip("music_menu", true, music::MenuLoop);
         clip("music_race", true, music::RaceLoop);
     }

@@ -13,7 +13,9 @@
 // "ui_destroyed_icon", "ui_rev_dial", "ui_rev_needle", and "fx_soft_puff".
 // Clips: "click", "countdown", "start_horn", "checkpoint", "engine_loop"
 // (play at pitch rpm / sounds::kEngineLoopRpm), "skid_loop", "crash",
-// "music_menu", "music_race".
+// "music_menu", "music_race"; the cars' "car_engine1_on", "car_engine1_off"
+// (and 2, 3: play at pitch rpm / sounds::kCarEngineRpm), "surface_rumble",
+// "wind_rush", "barrier_scrape", "gear_shift".
 
 #include <string>
 #include <vector>
