@@ -7,10 +7,22 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/layers.hpp"
+#include "carvex/skidmarks.hpp"
+#include "content/cars/car_dressing.hpp"
 #include "content/procedural/procedural_assets.hpp"
+#include "content/tracks/track_layout.hpp"
+#include "engine/core/application.hpp"
 #include "engine/core/world.hpp"
 #include "engine/gui/gui.hpp"
+#include "engine/render/material.hpp"
 #include "engine/render/texture.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
+#include "game/presentation/road_surface.hpp"
+#include "game/presentation/skidmarks2.hpp"
+#include "velmora/camera/camera_off.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "game/presentation/lamp_light.hpp"
 #include "game/presentation/racer_tag_display.hpp"
@@ -40,14 +52,14 @@ void SetUpRaceCamera(GameObject& cameraObject) {
     auto* camera = cameraObject.AddComponent<Velmora::Race_Camera>();
     // A phone's frame rate: smooth, and kind to the battery.
     camera->LockFPSTo = 60;
-    // The countdown circles the player's car: from the left behind, high, over
-    // the field and the lit gantry, round to the right, and in to the race
-    // framing, which the race keeps.
+    // The countdown swings round the player's car, low, with the gantry and its
+    // lamps ahead: from the left behind, round to the right, and in to the
+    // race framing, which the race keeps.
     Velmora::StartUpAnimation& a = camera->CamAnimations;
-    a.Second3 = {-38.0f, 5.5f, 12.0f};
-    a.Second2 = {28.0f, 4.2f, 10.0f};
-    a.Second1 = {10.0f, 3.2f, 8.0f};
-    a.Second0 = {0.0f, 2.3f, 6.2f};
+    a.Second3 = {-35.0f, 0.6f, 9.5f};
+    a.Second2 = {30.0f, 0.4f, 8.0f};
+    a.Second1 = {8.0f, 0.8f, 7.5f};
+    a.Second0 = {0.0f, 1.35f, 6.6f};
     camera->GameCameraSettings.Distance = a.Second3.CameraDistance;
     camera->GameCameraSettings.Height = a.Second3.CameraHeight;
     camera->GameCameraSettings.CameraAngle = a.Second3.CameraAngle;
@@ -137,14 +149,126 @@ void SetUpProgressBar(GameObject& managerObject) {
     bar->UISkin = skin;
 }
 
+// --- the dashboard ----------------------------------------------------------------
+
+namespace ui = engine::ui;
+
+GameObject* Element(engine::World& world, const std::string& name, GameObject& parent, engine::Vec2 anchor,
+                    engine::Vec2 pivot, engine::Vec2 size, engine::Vec2 position) {
+    GameObject* o = world.CreateGameObject(name, &parent.transform());
+    o->AddComponent<ui::RectTransform>()->Set(anchor, pivot, size, position);
+    return o;
+}
+
+ui::Text* Readout(GameObject& o, const std::string& text, int size, engine::Vec4 color, bool bold) {
+    auto* t = o.AddComponent<ui::Text>();
+    t->text = text;
+    t->fontSize = size;
+    t->color = color;
+    t->alignment = engine::TextAnchor::MiddleCenter;
+    t->wrap = false;
+    t->outline = true;
+    t->outlineColor = {0, 0, 0, 0.6f};
+    if (bold) t->fontStyle = ui::FontStyle::Bold;
+    return t;
+}
+
+/// The race screen's own canvas: the rev counter with the gear and the speed,
+/// bottom centre between the steering and the pedals. The player's car's
+/// DashBoard finds its needle and readouts here by name.
+void BuildPresentationCanvas(engine::World& world, bool headlights) {
+    GameObject* canvasObject = world.CreateGameObject("_RacePresentation");
+    auto* canvas = canvasObject->AddComponent<ui::Canvas>();
+    canvas->sortingOrder = 15;
+    canvas->uiScaleMode = ui::ScaleMode::ScaleWithScreenSize;
+    canvas->referenceResolution = {1280, 720};
+    canvas->matchWidthOrHeight = 0.5f;
+    canvasObject->AddComponent<ui::RectTransform>()->Stretch();
+    canvasObject->AddComponent<Velmora::CameraOff>();  // the results screen takes over
+    if (headlights) canvasObject->AddComponent<HeadlightsOn>();
+
+    GameObject* dash = Element(world, "Dashboard", *canvasObject, {0.5f, 0.0f}, {0.5f, 0.0f}, {186, 186}, {0, 16});
+    dash->AddComponent<ui::Image>()->sprite = Picture("ui_rev_dial");
+    // The gear as a badge on the dial's lower right, clear of the needle's sweep.
+    GameObject* gearBox = Element(world, "GearPanel", *dash, {0.5f, 0.5f}, {0.5f, 0.5f}, {40, 40}, {74, -70});
+    auto* box = gearBox->AddComponent<ui::Image>();
+    box->color = {0.97f, 0.74f, 0.12f, 0.97f};
+    box->cornerRadius = 9;
+    Readout(*Element(world, "Gear", *dash, {0.5f, 0.5f}, {0.5f, 0.5f}, {40, 40}, {74, -70}), "H", 28,
+            {0.08f, 0.08f, 0.1f, 1}, true)->outline = false;
+    Readout(*Element(world, "Speed", *dash, {0.5f, 0.5f}, {0.5f, 0.5f}, {130, 46}, {0, -40}), "0", 40, {1, 1, 1, 1}, true);
+    Readout(*Element(world, "Unit", *dash, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 18}, {0, -68}), "km/h", 14,
+            {0.8f, 0.84f, 0.9f, 1}, false);
+    // The needle last, over the readouts it sweeps past.
+    GameObject* needle = Element(world, "Needle", *dash, {0.5f, 0.5f}, {0.5f, 0.055f}, {12, 92}, {0, 0});
+    needle->AddComponent<ui::Image>()->sprite = Picture("ui_rev_needle");
+}
+
+// --- the road under the wheels and the marks on it ---------------------------------
+
+/// Asphalt (and kerbs) out to the road's edge, plus a hand's width; beyond is run-off.
+void SetUpRoadSurface(engine::World& world, std::shared_ptr<const TrackLayout> layout) {
+    GameObject* track = world.Find("_Track");
+    if (!track || !layout || layout->SampleCount() == 0) return;
+    auto* road = track->AddComponent<game::RoadSurface>();
+    road->isRoad = [layout](const engine::Vec3& p, int& hint) {
+        const TrackLayout& t = *layout;
+        const int n = t.SampleCount();
+        auto distance = [&](int i) {
+            const engine::Vec3& s = t.samples[t.Wrap(i)].position;
+            return (s.x - p.x) * (s.x - p.x) + (s.z - p.z) * (s.z - p.z);
+        };
+        int best = hint;
+        if (best < 0 || best >= n) {
+            best = t.NearestSample(p);
+        } else {
+            // Walk from the last answer towards the nearer neighbour; a wheel moves a few samples a frame.
+            for (int steps = 0; steps < n; ++steps) {
+                const float here = distance(best);
+                if (distance(best + 1) < here) best = t.Wrap(best + 1);
+                else if (distance(best - 1) < here) best = t.Wrap(best - 1);
+                else break;
+            }
+            // Far from where it was (a car put back): look again everywhere.
+            if (distance(best) > 40.0f * 40.0f) best = t.NearestSample(p);
+        }
+        hint = best;
+        const TrackSample& s = t.samples[best];
+        const engine::Vec3 d = p - s.position;
+        const float lateral = d.x * s.right.x + d.z * s.right.z;
+        return std::abs(lateral) <= s.width * 0.5f + 0.25f;
+    };
+}
+
+void SetUpSkidmarks(engine::World& world) {
+    // The package's renderer: dark rubber; the game's: a wide faint scrub around it.
+    GameObject* dark = world.CreateGameObject("_Skidmarks");
+    GameObject* scrub = world.CreateGameObject("_Skidmarks2");
+    for (GameObject* o : {dark, scrub}) {
+        const bool wide = o == scrub;
+        auto* r = o->AddComponent<engine::MeshRenderer>();
+        auto m = engine::render::Material::Create(engine::render::ShaderKind::VertexColorAlpha,
+                                                  {1, 1, 1, wide ? 0.22f : 0.85f});
+        m->name = o->name;
+        m->cull = engine::render::CullMode::Off;
+        m->renderQueueOffset = wide ? -1 : 0;  // the scrub under the mark
+        r->SetMaterial(m);
+        r->castShadow = false;
+        Carvex::Skidmarks* marks = wide ? o->AddComponent<game::Skidmarks2>() : o->AddComponent<Carvex::Skidmarks>();
+        marks->maxMarks = 2048;
+        marks->markWidth = wide ? 0.55f : 0.26f;
+        marks->groundOffset = wide ? 0.025f : 0.03f;
+    }
+}
+
 }  // namespace
 
 void AddRacePresentation(engine::World& world, GameObject& camera, GameObject& raceManager,
-                         const RacePresentationLook& look) {
-    (void)world;
-    (void)raceManager;
-    (void)look;
+                         std::shared_ptr<const TrackLayout> layout, const RacePresentationLook& look) {
     SetUpRaceCamera(camera);
+    BuildPresentationCanvas(world, look.headlights);
+    SetUpRoadSurface(world, std::move(layout));
+    if (!engine::Application::isHeadless()) SetUpSkidmarks(world);
     SetUpStartLights(world);
     SetUpProgressBar(raceManager);
 }

@@ -5,12 +5,16 @@
 //   _GameCamera        Race_Camera (framings, field of view, shakes, keeping
 //                      clear of barriers and ground), the racer tags' display
 //   _RaceManager       Race_Progress: the progress bar along the top centre
-//   _RacePresentation  canvas (sorting order 15): the dashboard, bottom centre
+//   _RacePresentation  canvas (sorting order 15): the dashboard, bottom centre;
+//                      off once the race is over (CameraOff)
 //   _StartGantry       StartLights over the gantry's lamps
-//   _Skidmarks, _Skidmarks2   the tyre marks on the road
+//   _Track             RoadSurface: where the asphalt ends
+//   _Skidmarks, _Skidmarks2   the tyre marks on the road (not in headless runs)
 //
 // The cars carry their own parts (brake lights, sounds, smoke; see
 // content/cars/car_prefabs.hpp). The layout is docs/race_screen.md's.
+
+#include <memory>
 
 namespace engine {
 class GameObject;
@@ -19,12 +23,16 @@ class World;
 
 namespace content {
 
+class TrackLayout;
+
 struct RacePresentationLook {
     /// Cars drive with their headlights on (night and rain tracks).
     bool headlights = false;
 };
 
+/// Sets the race's presentation up in a track scene being built. `layout` tells
+/// the asphalt from the run-off for the cars' sounds and effects.
 void AddRacePresentation(engine::World& world, engine::GameObject& camera, engine::GameObject& raceManager,
-                         const RacePresentationLook& look);
+                         std::shared_ptr<const TrackLayout> layout, const RacePresentationLook& look);
 
 }  // namespace content

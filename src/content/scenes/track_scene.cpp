@@ -354,7 +354,7 @@ bool BuildTrackScene(engine::World& world, int trackNumber) {
 #else
     ParkCarsOnGrid(world, *layout, cars);
 #endif
-    AddRacePresentation(world, *camera, *managerObject, {theme.night || layout->def.environment.rain});
+    AddRacePresentation(world, *camera, *managerObject, layout, {theme.night || layout->def.environment.rain});
     engine::Log::Message("Tracks: " + layout->def.name + " built, " + std::to_string(objects.triangles) +
                          " triangles");
     return true;
