@@ -179,7 +179,7 @@ void AddCarLooks(engine::World& world, GameObject& car, const CarPrefabSpec& spe
     view("Rear", {0, dims.height + 0.35f, axleMidZ - halfLength * 0.35f}, 60, true);
 
     GameObject* tag = Child(world, car, "_RacerTag", {0, dims.height + 0.9f, axleMidZ});
-    tag->AddComponent<Velmora::Racer_Tags>();  // turns the tag to the camera
+    if (!engine::Application::isHeadless()) tag->AddComponent<Velmora::Racer_Tags>();  // turns the tag to the camera
     auto text = [&](const char* name, float y, float size, Vec4 color) {
         GameObject* o = Child(world, *tag, name, {0, y, 0});
         auto* t = o->AddComponent<engine::TextMesh>();

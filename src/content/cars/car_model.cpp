@@ -255,7 +255,8 @@ MeshData BuildCarBody(const CarLook& look) {
 
 MeshData BuildHeadlights(const CarLook& look) {
     MeshData m;
-    const Station& front = StationsOf(look.style).back();
+    const std::vector<Station> st = StationsOf(look.style);
+    const Station& front = st.back();
     for (float side : {-1.0f, 1.0f}) {
         const float x0 = side * front.shoulderHalfWidth * 0.5f;
         AddBox(m, {std::min(x0, x0 + side * 0.32f), front.shoulderY - 0.13f, front.z - 0.02f},
@@ -266,7 +267,8 @@ MeshData BuildHeadlights(const CarLook& look) {
 
 MeshData BuildHeadlightBeams(const CarLook& look, float reach) {
     MeshData m;
-    const Station& front = StationsOf(look.style).back();
+    const std::vector<Station> st = StationsOf(look.style);
+    const Station& front = st.back();
     const float y = 0.04f;
     const float near = front.z + 0.3f, far = front.z + reach;
     // Two pools, one ahead of each lamp, widening and fading; a little overlap in the middle.
@@ -291,7 +293,7 @@ MeshData BuildInterior(const CarLook& look) {
     const size_t k = WindscreenTop(st);
     const Station& top = st[k];          // the windscreen's top edge
     const Station& base = st[k + 1];     // its foot, on the bonnet
-    const Vec4 trim{0.09f, 0.09f, 0.1f, 1}, soft{0.18f, 0.17f, 0.17f, 1};
+    const Vec4 trim{0.13f, 0.13f, 0.14f, 1}, soft{0.22f, 0.21f, 0.21f, 1};
     // Dashboard across the cabin, below the windscreen's foot.
     const float dashTop = base.shoulderY + 0.04f;
     AddBox(m, {-base.shoulderHalfWidth + 0.06f, dashTop - 0.22f, base.z - 0.55f},
@@ -300,7 +302,7 @@ MeshData BuildInterior(const CarLook& look) {
     const Vec3 eye = DriverEye(look);
     AddBox(m, {eye.x - 0.2f, dashTop, base.z - 0.5f}, {eye.x + 0.2f, dashTop + 0.07f, base.z - 0.32f}, soft);
     // Steering wheel: a ring of short bars facing the driver.
-    const Vec3 hub(eye.x, dashTop - 0.02f, base.z - 0.68f);
+    const Vec3 hub(eye.x, dashTop - 0.08f, base.z - 0.68f);
     constexpr int kBars = 12;
     for (int i = 0; i < kBars; ++i) {
         const float a0 = engine::kPi * 2.0f * i / kBars, a1 = engine::kPi * 2.0f * (i + 1) / kBars;
@@ -312,15 +314,24 @@ MeshData BuildInterior(const CarLook& look) {
     AddBox(m, hub - Vec3(0.16f, 0.015f, 0.02f), hub + Vec3(0.16f, 0.015f, 0.02f), trim);
     // Windscreen pillars and the roof lining.
     for (float side : {-1.0f, 1.0f}) {
-        const Vec3 foot(side * base.shoulderHalfWidth * 0.97f, base.shoulderY, base.z);
-        const Vec3 head(side * top.roofHalfWidth * 0.97f, top.roofY - 0.02f, top.z);
+        const Vec3 foot(side * base.shoulderHalfWidth * 0.86f, base.shoulderY, base.z - 0.04f);
+        const Vec3 head(side * top.roofHalfWidth * 0.86f, top.roofY - 0.05f, top.z - 0.04f);
         constexpr int kSteps = 6;
         for (int i = 0; i < kSteps; ++i) {
             const Vec3 p0 = foot + (head - foot) * (static_cast<float>(i) / kSteps);
             const Vec3 p1 = foot + (head - foot) * (static_cast<float>(i + 1) / kSteps);
-            AddBox(m, glm::min(p0, p1) - Vec3(0.04f), glm::max(p0, p1) + Vec3(0.04f), trim);
+            AddBox(m, glm::min(p0, p1) - Vec3(0.03f), glm::max(p0, p1) + Vec3(0.03f), trim);
         }
     }
+    // Door panels up to the belt line.
+    for (float side : {-1.0f, 1.0f}) {
+        const float x = side * base.shoulderHalfWidth * 0.9f;
+        AddBox(m, {std::min(x, x - side * 0.05f), base.sillY, eye.z - 0.9f},
+               {std::max(x, x - side * 0.05f), base.shoulderY - 0.02f, base.z - 0.05f}, soft);
+    }
+    // The floor, so the road does not show under the dashboard.
+    AddBox(m, {-base.shoulderHalfWidth + 0.1f, base.sillY + 0.02f, eye.z - 0.5f},
+           {base.shoulderHalfWidth - 0.1f, base.sillY + 0.05f, base.z - 0.1f}, trim);
     AddBox(m, {-top.roofHalfWidth, top.roofY - 0.06f, top.z - 1.2f}, {top.roofHalfWidth, top.roofY - 0.03f, top.z},
            soft);
     return m;

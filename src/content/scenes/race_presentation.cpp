@@ -35,11 +35,14 @@ namespace {
 
 using engine::GameObject;
 
-/// A picture of the race screen as a texture (made once per process).
+/// A picture of the race screen as a texture (made once per process). Nothing
+/// is drawn headless: a small plain texture stands in and the pixels are never made.
 std::shared_ptr<engine::render::Texture> Picture(const std::string& name) {
     static std::map<std::string, std::shared_ptr<engine::render::Texture>> cache;
     auto it = cache.find(name);
     if (it != cache.end()) return it->second;
+    if (engine::Application::isHeadless())
+        return cache.emplace(name, engine::render::Texture::Solid({1, 1, 1, 1})).first->second;
     const TextureData& data = ProceduralAssets::Texture(name);
     auto texture = engine::render::Texture::FromPixels(data.width, data.height, data.pixels.data());
     cache.emplace(name, texture);
@@ -78,12 +81,15 @@ void SetUpRaceCamera(GameObject& cameraObject) {
     camera->ShakeSettings.ShakeOnHighspeed = true;
     camera->ShakeSettings.ShakeStartSpeed = 170.0f;
     camera->ShakeSettings.MaxShake = 6.0f;
-    // Barriers, road, run-off and terrain: the camera never goes behind them.
-    camera->ObstacleLayers = engine::Layers::GetMask("Track", "Barrier");
-    // The camera starts working as the scene starts.
-    camera->Invoke("startCountdown", 0.0f);
+    // Barriers, road, run-off and terrain: the camera never goes behind them
+    // (where nobody looks, headless, it saves the sphere cast).
+    if (!engine::Application::isHeadless()) camera->ObstacleLayers = engine::Layers::GetMask("Track", "Barrier");
+    // The camera starts working as the scene starts; where nobody looks
+    // (headless races) it only answers the race manager.
+    if (engine::Application::isHeadless()) camera->SetEnabled(false);
+    else camera->Invoke("startCountdown", 0.0f);
     // After the camera, so the tags are judged from where the camera is this frame.
-    cameraObject.AddComponent<game::RacerTagDisplay>();
+    if (!engine::Application::isHeadless()) cameraObject.AddComponent<game::RacerTagDisplay>();
 }
 
 // --- the start lights --------------------------------------------------------------
@@ -266,9 +272,13 @@ void SetUpSkidmarks(engine::World& world) {
 void AddRacePresentation(engine::World& world, GameObject& camera, GameObject& raceManager,
                          std::shared_ptr<const TrackLayout> layout, const RacePresentationLook& look) {
     SetUpRaceCamera(camera);
-    BuildPresentationCanvas(world, look.headlights);
     SetUpRoadSurface(world, std::move(layout));
-    if (!engine::Application::isHeadless()) SetUpSkidmarks(world);
+    // What is only seen: headless runs (races in korvanta-sim) go without.
+    const bool seen = !engine::Application::isHeadless();
+    if (seen) {
+        BuildPresentationCanvas(world, look.headlights);
+        SetUpSkidmarks(world);
+    }
     SetUpStartLights(world);
     SetUpProgressBar(raceManager);
 }

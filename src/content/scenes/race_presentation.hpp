@@ -12,7 +12,11 @@
 //   _Skidmarks, _Skidmarks2   the tyre marks on the road (not in headless runs)
 //
 // The cars carry their own parts (brake lights, sounds, smoke; see
-// content/cars/car_prefabs.hpp). The layout is docs/race_screen.md's.
+// content/cars/car_dressing.hpp). The layout is docs/race_screen.md's.
+//
+// Headless runs (korvanta-sim's races) see and hear nothing: there the
+// camera only answers the race manager, and the canvas, the tags' display
+// and the skid marks are left out, so the races run as fast as before.
 
 #include <memory>
 

@@ -49,6 +49,26 @@ void RacerTagDisplay::Refresh() {
     }
 }
 
+void RacerTagDisplay::Measure(Entry& e) {
+    const engine::TextMesh* n = e.name.Get();
+    const engine::TextMesh* p = e.place.Get();
+    const std::string& name = n ? n->text : e.measuredName;
+    const std::string& place = p ? p->text : e.measuredPlace;
+    if (name == e.measuredName && place == e.measuredPlace && !(e.measuredName.empty() && e.measuredPlace.empty())) return;
+    e.measuredName = name;
+    e.measuredPlace = place;
+    // The wider of the texts, from the name up to the place.
+    e.width = 0.5f, e.top = 0.5f, e.bottom = 0.15f;
+    if (n) {
+        e.width = std::max(e.width, n->size().x);
+        e.bottom = std::max(e.bottom, n->size().y * 0.5f - n->transform().localPosition().y);
+    }
+    if (p) {
+        e.width = std::max(e.width, p->size().x);
+        e.top = std::max(e.top, p->transform().localPosition().y + p->size().y * 0.5f);
+    }
+}
+
 engine::Transform* RacerTagDisplay::FollowedCar() const {
     const Velmora::Race_Camera* camera = raceCamera_.Get();
     engine::Transform* followed = camera ? camera->target_cache.Get() : nullptr;
@@ -93,16 +113,8 @@ void RacerTagDisplay::LateUpdate() {
         const float distance = engine::Distance(at, eye);
         const float fade = 1.0f - engine::InverseLerp(fadeStart, fadeEnd, distance);
         if (fade <= 0.0f) continue;
-        // The tag's extent on screen: the wider of its texts, from the name up to the place.
-        float width = 0.5f, top = 0.5f, bottom = 0.15f;
-        if (const engine::TextMesh* n = e.name.Get()) {
-            width = std::max(width, n->size().x);
-            bottom = std::max(bottom, n->size().y * 0.5f - n->transform().localPosition().y);
-        }
-        if (const engine::TextMesh* p = e.place.Get()) {
-            width = std::max(width, p->size().x);
-            top = std::max(top, p->transform().localPosition().y + p->size().y * 0.5f);
-        }
+        Measure(e);
+        const float width = e.width, top = e.top, bottom = e.bottom;
         const float ppu = pixelsPerUnitAtOne / screen.z;
         ScreenBox box{screen.x - width * 0.5f * ppu - screenMargin, screen.y - bottom * ppu - screenMargin,
                       screen.x + width * 0.5f * ppu + screenMargin, screen.y + top * ppu + screenMargin};

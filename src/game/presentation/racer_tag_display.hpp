@@ -9,6 +9,7 @@
 // Works on every Racer_Tags in the scene (cars placed later are picked up)
 // and on the TextMesh children "Name" and "Place" below each.
 
+#include <string>
 #include <vector>
 
 #include "engine/core/component.hpp"
@@ -52,7 +53,11 @@ private:
         engine::Vec4 nameColor{1}, placeColor{1};
         float alpha = 0.0f;
         float goal = 0.0f;
+        // The tag's extent in its own units, measured again only when a text changes.
+        std::string measuredName, measuredPlace;
+        float width = 0.5f, top = 0.5f, bottom = 0.15f;
     };
+    static void Measure(Entry& e);
     void Refresh();
     engine::Transform* FollowedCar() const;
     std::vector<Entry> tags_;

@@ -198,7 +198,20 @@ void Race_Camera::ChaseFollow(Transform& followed) {
     Vec3 position = pivot - (engine::Euler(0, yaw, 0) * engine::vec3::forward) * s.Distance;
     position.y = height;
     rigHeight_ = height;
+    const float full = engine::Distance(position, pivot);
     position = KeepClear(pivot, position);
+    if (pulledDistance_ >= 0 && pulledDistance_ < 0.6f * full) {
+        // Close in: up over the car, looking down at it, far enough to see it whole.
+        const float keep = 0.6f * full * ObstacleLift;
+        const float lift = std::sqrt(std::max(0.0f, keep * keep - pulledDistance_ * pulledDistance_));
+        Vec3 up = position + engine::vec3::up * lift;
+        engine::RaycastHit hit;
+        // (A ray: a sphere rising along the wall it was stopped by would touch it at once.)
+        if (engine::Physics::Raycast(world(), position, engine::vec3::up, hit, lift + ObstacleRadius, ObstacleLayers,
+                                     engine::QueryTriggerInteraction::Ignore))
+            up = position + engine::vec3::up * std::max(0.0f, hit.distance - ObstacleRadius);
+        position = up;
+    }
     placedPosition_ = position;
     me.SetPosition(position);
     me.LookAt(pivot);

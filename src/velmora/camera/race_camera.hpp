@@ -30,7 +30,8 @@
 // Beyond following: the chase camera never sits inside a barrier, the ground
 // or a wall. A sphere is swept from the target towards the camera over
 // ObstacleLayers; when it hits, the camera comes in along its line of sight
-// to the hit, and eases back out once the way is clear.
+// to the hit, and eases back out once the way is clear. Pulled in close (a
+// car against a wall, the view from the wall's side) it rises over the car.
 //
 // Randomness (the shakes) comes from a generator of its own, so the camera
 // never shifts the game's seeded random sequence (races stay reproducible).
@@ -159,6 +160,10 @@ public:
     float ObstacleReleaseRate = 2.5f;
     /// The camera never comes closer to the target than this, metres.
     float ObstacleMinDistance = 1.0f;
+    /// Pulled in to less than 0.6 of its distance, the camera also rises, until it is
+    /// this share of 0.6 of its distance from the target: it looks down on the car
+    /// rather than into it.
+    float ObstacleLift = 0.9f;
     /// How far the camera is pulled in now, metres from the target (negative: not pulled in).
     float ObstacleDistance() const { return pulledDistance_; }
 
