@@ -218,7 +218,7 @@ void AddRaceParts(engine::World& world, GameObject& car, const CarPrefabSpec& sp
     audio->gearShift = ProceduralAssets::Clip("gear_shift");
     audio->impact = ProceduralAssets::Clip("crash");
     audio->playerCar = spec.player;
-    if (!spec.player) audio->engineVolume = 0.75f;
+    if (!spec.player) audio->engineVolume = 0.5f;
     car.AddComponent<game::CarEffects>();
 }
 

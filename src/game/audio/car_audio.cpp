@@ -152,8 +152,14 @@ void CarAudio::Update() {
     tyreLevel_ = Smooth01((slide - squealStartSlip) / std::max(squealFullSlip - squealStartSlip, 0.1f));
     Drive(kTyres, tyreVolume * tyreLevel_, 0.9f + 0.25f * engine::Clamp01(speed / 45.0f));
     const float offShare = grounded > 0 ? static_cast<float>(offRoad) / grounded : 0.0f;
+    const float onShare = grounded > 0 ? 1.0f - offShare : 0.0f;
     rumbleLevel_ = offShare * Smooth01(speed / 22.0f);
-    Drive(kRumble, rumbleVolume * rumbleLevel_, 0.7f + 0.6f * engine::Clamp01(speed / 40.0f));
+    // On the road the same loop, lighter and higher: the tyres' roar rising with the speed.
+    const float roar = roadRoarVolume * onShare * Smooth01(speed / 45.0f);
+    const float rumble = rumbleVolume * rumbleLevel_;
+    const float pitch = rumble >= roar ? 0.7f + 0.6f * engine::Clamp01(speed / 40.0f)
+                                       : 1.2f + 0.4f * engine::Clamp01(speed / 60.0f);
+    Drive(kRumble, rumble + roar, pitch);
 
     // --- wind, for the car the listener rides with ---
     const float kmh = speed * 3.6f;

@@ -8,7 +8,8 @@
 //            gear change has the clutch open, with a clunk as it starts
 //   tyres    a squeal that follows how fast the tyres slide on the road
 //   surface  a rumble while wheels run off the road (grass, gravel), with
-//            the car's speed
+//            the car's speed; on the road a lighter roar of the tyres rolling,
+//            rising with the speed
 //   wind     at speed, for the player's car only (the one the listener rides with)
 //   impacts  a thump as loud as the blow (the speed into the contact), and a
 //            grinding loop while the body scrapes along something
@@ -49,8 +50,10 @@ public:
     /// Engine speed the engine loops were made at, rpm.
     float clipRpm = 2500.0f;
     /// Loudness of each part at full, 0..1.
-    float engineVolume = 0.85f, tyreVolume = 0.7f, rumbleVolume = 0.6f, windVolume = 0.45f, scrapeVolume = 0.6f,
-          impactVolume = 1.0f;
+    float engineVolume = 0.6f, tyreVolume = 0.55f, rumbleVolume = 0.5f, windVolume = 0.4f, scrapeVolume = 0.5f,
+          impactVolume = 0.9f;
+    /// Loudness of the tyres rolling on the road at speed (the surface loop, played lighter).
+    float roadRoarVolume = 0.25f;
     /// Full volume within this distance of the listener, metres; falling as 1/distance beyond.
     float minDistance = 6.0f;
     /// Cars farther than this from the listener are not heard at all, metres.
