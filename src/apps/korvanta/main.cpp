@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "apps/korvanta/command_line.hpp"
+#include "content/procedural/house_ad_art.hpp"
 #include "content/scenes/autopilot.hpp"
 #include "content/scenes/scene_registry.hpp"
 #include "engine/core/application.hpp"
@@ -17,6 +18,8 @@
 #include "engine/gui/gui_system.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/script/script_runner.hpp"
+#include "engine/services/services_config.hpp"
+#include "game/services/platform_services.hpp"
 
 int main(int argc, char** argv) {
     using namespace engine;
@@ -54,6 +57,10 @@ int main(int argc, char** argv) {
     Application::SetHeadless(o.headless);
     World world;
     world.GetSubsystem<GuiSystem>();  // the GUI passes of the HUDs and screens
+    // Ads, game services and links, as the shipped configuration has them.
+    content::house_ads::InstallServiceArtwork();
+    game::InstallPlatformServices(world, services::ServicesConfig::Load(services::ServicesConfig::DefaultPath()),
+                                  {saveDir});
     content::RegisterGameScenes(world);
     content::StartGame(world, o.scene);
 
@@ -75,6 +82,7 @@ int main(int argc, char** argv) {
     run.fullscreen = o.fullscreen;
     run.screenshotPath = o.screenshotFile;
     run.saveDirectory = saveDir;
+    if (o.fixedFps > 0) run.windowFrameSeconds = 1.0 / o.fixedFps;
     platform::Hooks hooks;
     if (!o.scriptFile.empty()) hooks.beforeFrame = [&](World& w) { script.BeforeFrame(w); };
     // `autopilot on` hands the player's car to the computer driver, as korvanta-sim does.
@@ -82,6 +90,7 @@ int main(int argc, char** argv) {
     script.SetScreenshotHandler([](const std::string& path) { return platform::SaveScreenshot(path); });
 
     int code = platform::Run(world, run, hooks);
+    game::RemovePlatformServices();
     if (!Prefs::Save()) Log::Warning("korvanta: the save could not be written at quit");
     return code;
 }

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "content/procedural/car_sounds.hpp"
+#include "content/procedural/control_icons.hpp"
 #include "content/procedural/ground_textures.hpp"
 #include "content/procedural/music.hpp"
 #include "content/procedural/race_textures.hpp"
@@ -71,6 +72,7 @@ struct Registry {
         tex("ui_rev_dial", [] { return t::RevDial(); });
         tex("ui_rev_needle", [] { return t::RevNeedle(); });
         tex("fx_soft_puff", [] { return t::SoftPuff(); });
+        ForEachControlIcon(tex);
 
         auto clip = [&](const char* name, bool loops, std::function<std::vector<float>()> make) {
             ClipEntry& e = clips[name];

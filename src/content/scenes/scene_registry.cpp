@@ -2,10 +2,11 @@
 
 #include <string>
 
-#include "content/scenes/stand_in_driving.hpp"
 #include "content/scenes/start_screen.hpp"
 #include "content/scenes/track_scene.hpp"
+#include "engine/audio/audio_system.hpp"
 #include "engine/core/world.hpp"
+#include "game/progress/main_variables.hpp"
 
 namespace content {
 namespace {
@@ -27,10 +28,7 @@ void RegisterGameScenes(engine::World& world) {
         // The track scenes are built from their track files; the screens start
         // as an empty root named after them until they are filled in.
         if (n >= kFirstTrackScene && n <= kLastTrackScene) {
-            world.RegisterScene(n, [n](engine::World& w) {
-                BuildTrackScene(w, n - 2);
-                AddStandInDriving(w);
-            });
+            world.RegisterScene(n, [n](engine::World& w) { BuildTrackScene(w, n - 2); });
             continue;
         }
         world.RegisterScene(n, [n](engine::World& w) {
@@ -41,6 +39,11 @@ void RegisterGameScenes(engine::World& world) {
 }
 
 void StartGame(engine::World& world, int scene) {
+    // The stored sound option switches the engine's global audio pause.
+    game::MainVariables::SetAudioPauseHook([](bool paused) { engine::AudioSystem::SetPaused(paused); });
+    // The stored options (sound, view, steering) hold from the first scene on,
+    // also when the game starts straight in a race.
+    game::MainVariables::readMemory();
     // The whole game runs at one and a half times real time.
     world.time.timeScale = 1.5f;
     world.LoadSceneNow(scene >= 0 ? scene : kConsentScene);

@@ -273,8 +273,10 @@ Vec4 PoseBlender::Evaluate(const Track& track, const AnimationClip& clip, float 
     const auto& curves = clip.curves();
     Vec4 v = slot.base;
     if (slot.kind == Kind::Rotation && track.euler) {
-        const Quat baseQ(slot.base.w, slot.base.x, slot.base.y, slot.base.z);
-        Vec3 e = EulerAngles(baseQ);
+        // The unkeyed angles keep the object's own (only worked out when needed).
+        Vec3 e(0);
+        if (track.curve[0] < 0 || track.curve[1] < 0 || track.curve[2] < 0)
+            e = EulerAngles(Quat(slot.base.w, slot.base.x, slot.base.y, slot.base.z));
         for (int i = 0; i < 3; ++i)
             if (track.curve[i] >= 0) e[i] = curves[track.curve[i]].curve.Evaluate(clipTime);
         const Quat q = Euler(e);
@@ -295,7 +297,8 @@ Vec4 PoseBlender::Evaluate(const Track& track, const AnimationClip& clip, float 
 void PoseBlender::Apply(GameObject& root) {
     if (entries_.empty()) return;
     std::stable_sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.layer > b.layer; });
-    std::vector<int> touched;
+    std::vector<int>& touched = touched_;
+    touched.clear();
     for (size_t first = 0; first < entries_.size();) {
         size_t last = first;
         while (last < entries_.size() && entries_[last].layer == entries_[first].layer) ++last;

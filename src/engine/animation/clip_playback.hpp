@@ -103,6 +103,7 @@ private:
     std::vector<Slot> slots_;
     std::vector<TrackSet> trackSets_;
     std::vector<Entry> entries_;
+    std::vector<int> touched_;  // slots written by this Apply (kept to reuse its storage)
     std::vector<Ref<Component>> ownMaterials_;  // renderers whose material was made this object's own
 };
 
