@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/scenes/graphics_quality.hpp"
 #include "content/scenes/start_screen.hpp"
 #include "content/scenes/track_scene.hpp"
 #include "engine/audio/audio_system.hpp"
@@ -46,6 +47,7 @@ void StartGame(engine::World& world, int scene) {
     game::MainVariables::readMemory();
     // The whole game runs at one and a half times real time.
     world.time.timeScale = 1.5f;
+    UseGraphicsQualityOption(world);
     world.LoadSceneNow(scene >= 0 ? scene : kConsentScene);
 }
 

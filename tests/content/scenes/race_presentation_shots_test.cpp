@@ -72,6 +72,7 @@ public:
         engine::platform::RunOptions options;
         options.frames = steps.back().frame + 1;
         options.windowFrameSeconds = 1.0 / 60.0;
+        options.keepLastFrame = true;  // the pictures are read during the run
         int frame = 0;
         engine::platform::Hooks hooks;
         hooks.beforeFrame = [&](engine::World& w) {
