@@ -1,8 +1,10 @@
 #include "carvex/skidmarks.hpp"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "engine/core/game_object.hpp"
+#include "engine/core/world.hpp"
 #include "engine/render/mesh.hpp"
 #include "engine/render/mesh_renderer.hpp"
 
@@ -11,6 +13,12 @@ namespace Carvex {
 using engine::Vec2;
 using engine::Vec3;
 using engine::Vec4;
+
+Skidmarks* Skidmarks::PackageRenderer(engine::World& world) {
+    for (Skidmarks* s : world.FindObjectsOfType<Skidmarks>())
+        if (typeid(*s) == typeid(Skidmarks)) return s;
+    return nullptr;
+}
 
 void Skidmarks::Awake() {
     skidmarks.assign(static_cast<size_t>(std::max(maxMarks, 1)), MarkSection{});

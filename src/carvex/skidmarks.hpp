@@ -16,6 +16,10 @@
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 
+namespace engine {
+class World;
+}
+
 namespace Carvex {
 
 /// One section of a mark.
@@ -51,6 +55,9 @@ public:
     int AddSkidMark(const engine::Vec3& position, const engine::Vec3& normal, float intensity, int lastIndex) override;
     /// Quads drawn after the last rebuild.
     int QuadCount() const { return quads_; }
+
+    /// The scene's renderer of the package itself (not a game's builder made from it), or null.
+    static Skidmarks* PackageRenderer(engine::World& world);
 
     void Awake() override;
     void LateUpdate() override;

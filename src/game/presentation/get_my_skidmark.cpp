@@ -1,7 +1,5 @@
 #include "game/presentation/get_my_skidmark.hpp"
 
-#include <typeinfo>
-
 #include "carvex/car_dynamics.hpp"
 #include "carvex/drivetrain.hpp"
 #include "engine/physics/rigidbody.hpp"
@@ -13,12 +11,7 @@ namespace game {
 
 void GetMySkidmark::Awake() {
     oCarDyns = GetComponent<Carvex::CarDynamics>();
-    Carvex::Skidmarks* package = nullptr;
-    for (Carvex::Skidmarks* s : world().FindObjectsOfType<Carvex::Skidmarks>())
-        if (typeid(*s) == typeid(Carvex::Skidmarks)) {
-            package = s;
-            break;
-        }
+    Carvex::Skidmarks* package = Carvex::Skidmarks::PackageRenderer(world());
     Skidmarks2* second = world().FindObjectOfType<Skidmarks2>();
     MySkidmark = package ? &package->gameObject() : nullptr;
     MySkidmark2 = second ? &second->gameObject() : nullptr;

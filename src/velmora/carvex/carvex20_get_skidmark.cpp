@@ -1,7 +1,5 @@
 #include "velmora/carvex/carvex20_get_skidmark.hpp"
 
-#include <typeinfo>
-
 #include "carvex/car_dynamics.hpp"
 #include "carvex/drivetrain.hpp"
 #include "engine/physics/rigidbody.hpp"
@@ -13,13 +11,7 @@ namespace Velmora {
 
 void Carvex20_GetSkidmark::Awake() {
     oCarDyns = GetComponent<Carvex::CarDynamics>();
-    // The package's own renderer, not a game's builder made from it.
-    Carvex::Skidmarks* package = nullptr;
-    for (Carvex::Skidmarks* s : world().FindObjectsOfType<Carvex::Skidmarks>())
-        if (typeid(*s) == typeid(Carvex::Skidmarks)) {
-            package = s;
-            break;
-        }
+    Carvex::Skidmarks* package = Carvex::Skidmarks::PackageRenderer(world());
     MySkidmark = package ? &package->gameObject() : nullptr;
     if (Carvex::CarDynamics* dynamics = oCarDyns.Get(); package && dynamics)
         dynamics->skidmarks = engine::Ref<Carvex::ISkidMarkSink>(package);

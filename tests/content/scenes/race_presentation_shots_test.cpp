@@ -1,7 +1,7 @@
 // The race as a player sees it, in a window: the countdown with the gantry's
-// lamps lit, the chase view mid-race (progress bar, tags, dashboard, skid
-// marks), the bonnet and cockpit views, looking back, and the camera beside a
-// barrier. Saves each picture as $KORVANTA_SHOTS_DIR/race_<name>.png (default:
+// lamps lit, the chase view in the pack (tags) and mid-race (progress bar,
+// dashboard, skid marks), the bonnet and cockpit views, looking back, and the
+// camera beside a barrier. Saves each picture as $KORVANTA_SHOTS_DIR/race_<name>.png (default:
 // the system's temp folder) for a person to look at, and checks what the
 // pictures must show: lamps lit at the countdown, the camera where each view
 // puts it, the dashboard and the bar drawn, and the camera on the road's side
@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <ranges>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,10 @@
 #include "engine/platform/platform.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mesh_renderer.hpp"
+#include "game/presentation/racer_tag_display.hpp"
 #include "velmora/camera/race_camera.hpp"
 #include "velmora/race/race_manager.hpp"
+#include "velmora/race/racer_register.hpp"
 
 namespace {
 
@@ -128,6 +131,8 @@ TEST_F(RacePresentationShots, CountdownChaseMountedViewsAndLookingBack) {
     std::map<std::string, Vec3> cars;
     std::map<std::string, float> lamps;
     std::string cameraParent;
+    float ownTag = -1;
+    int shownTags = 0;
     auto note = [&](const std::string& name) {
         return [&, name](engine::World& w) {
             eyes[name] = w.Find("_GameCamera")->transform().position();
@@ -137,7 +142,17 @@ TEST_F(RacePresentationShots, CountdownChaseMountedViewsAndLookingBack) {
     std::vector<RaceShots::Step> steps = {
         // 1.5 s into a countdown from 3: count 2, two lamps lit.
         {60, [&](engine::World& w) { lamps["count"] = LampGlow(w, 3) + LampGlow(w, 2); }, "countdown"},
-        {200, [](engine::World& w) { content::EngageAutopilot(w); }, ""},
+        {100, [](engine::World& w) { content::EngageAutopilot(w); }, ""},
+        // In the pack soon after the start: the rivals' tags over their cars.
+        {190, [&](engine::World& w) {
+             auto* display = w.Find("_GameCamera")->GetComponent<game::RacerTagDisplay>();
+             for (engine::GameObject* car : w.FindObjectsOfType<Velmora::Racer_Register>() | std::views::transform(
+                                                [](Velmora::Racer_Register* r) { return &r->gameObject(); })) {
+                 const float alpha = display->AlphaOf(car->transform());
+                 if (car->CompareTag("Player")) ownTag = alpha;
+                 else shownTags += alpha > 0.5f;
+             }
+         }, "pack"},
         {760, note("chase"), "chase"},
         {761, [](engine::World& w) { CameraOf(w)->ChangeCamera(); }, ""},
         {790, [&](engine::World& w) { note("bonnet")(w); cameraParent = w.Find("_GameCamera")->transform().parent()->gameObject().name; }, "bonnet"},
@@ -155,9 +170,11 @@ TEST_F(RacePresentationShots, CountdownChaseMountedViewsAndLookingBack) {
     const int code = run.Run(1, steps);
     if (code == engine::platform::kExitNoDisplay) GTEST_SKIP() << "no display";
     ASSERT_EQ(code, 0);
-    ASSERT_EQ(run.pictures.size(), 5u);
+    ASSERT_EQ(run.pictures.size(), 6u);
 
     EXPECT_GT(lamps["count"], 2.0f) << "two of the gantry's lamps are lit a second before the start";
+    EXPECT_EQ(ownTag, 0.0f) << "the player's own tag is not drawn";
+    EXPECT_GE(shownTags, 1) << "rivals' tags over the pack";
     // Chase: behind the car; the dashboard's dial (dark) at the bottom centre, the bar's panel at the top.
     const Picture& chase = run.pictures["chase"];
     EXPECT_LT(chase.Brightness(600, 640, 680, 690), 90.0f) << "the rev counter's dark face";
