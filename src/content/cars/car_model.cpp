@@ -281,7 +281,7 @@ MeshData BuildHeadlightBeams(const CarLook& look, float reach) {
             m.normals.push_back({0, 1, 0});
         }
         const Vec4 warm{1.0f, 0.95f, 0.8f, 0.0f};
-        m.colors.insert(m.colors.end(), {warm + Vec4(0, 0, 0, 0.34f), warm + Vec4(0, 0, 0, 0.34f), warm, warm});
+        m.colors.insert(m.colors.end(), {warm + Vec4(0, 0, 0, 0.45f), warm + Vec4(0, 0, 0, 0.45f), warm, warm});
         m.triangles.insert(m.triangles.end(), {base, base + 3, base + 2, base, base + 2, base + 1});
     }
     return m;
