@@ -11,6 +11,12 @@
 
 namespace engine {
 
+namespace {
+/// Size over distance where particles start to fade, and where they are gone
+/// (0.3: about a quarter of the screen's height at a 60 degree view).
+constexpr float kNearFadeFrom = 0.3f, kNearFadeTo = 0.6f;
+}  // namespace
+
 void ParticleSystem::Awake() {
     rng_.Seed(0x5EED0000ull + InstanceId());
     if (playOnAwake) Play();
@@ -29,8 +35,13 @@ void ParticleSystem::Stop(bool clear) {
 
 void ParticleSystem::Clear() { particles_.clear(); }
 
+int ParticleSystem::particleCap() const {
+    return static_cast<int>(std::ceil(static_cast<float>(std::max(0, maxParticles)) * density_));
+}
+
 void ParticleSystem::Emit(int count) {
-    for (int i = 0; i < count && static_cast<int>(particles_.size()) < std::max(0, maxParticles); ++i) SpawnOne();
+    const int cap = particleCap();
+    for (int i = 0; i < count && static_cast<int>(particles_.size()) < cap; ++i) SpawnOne();
 }
 
 void ParticleSystem::SpawnOne() {
@@ -85,7 +96,7 @@ void ParticleSystem::Simulate(float dt) {
             const int due = static_cast<int>(emitAccumulator_);
             emitAccumulator_ -= static_cast<float>(due);
             Emit(due);
-            if (static_cast<int>(particles_.size()) >= maxParticles) emitAccumulator_ = 0;
+            if (static_cast<int>(particles_.size()) >= particleCap()) emitAccumulator_ = 0;
         }
     }
 }
@@ -99,7 +110,7 @@ void ParticleSystem::CollectDrawItems(const Camera& camera, std::vector<DrawItem
     }
     const Mat4 toWorld = worldSpace ? Mat4(1.0f) : transform().localToWorldMatrix();
     const Vec3 camRight = camera.transform().right(), camUp = camera.transform().up();
-    const Vec3 camPos = camera.transform().position();
+    const Vec3 camPos = camera.transform().position(), camForward = camera.transform().forward();
     std::vector<Vec3> verts;
     std::vector<Vec4> colors;
     std::vector<Vec2> uvs;
@@ -112,6 +123,15 @@ void ParticleSystem::CollectDrawItems(const Camera& camera, std::vector<DrawItem
         Vec4 color = startColor;
         color.a *= Lerp(1.0f, endAlpha, t);
         const Vec3 center = Vec3(toWorld * Vec4(p.position, 1.0f));
+        // A particle that fills much of the view (a puff of smoke close to the
+        // camera) is many layers of blending over a large part of the screen:
+        // it fades out as it grows from kFadeFrom to kFadeTo of its distance
+        // and is left out beyond.
+        const float along = glm::dot(center - camPos, camForward);
+        const float nearFade = along <= 0 ? 0.0f
+                               : std::clamp((kNearFadeTo - size / along) / (kNearFadeTo - kNearFadeFrom), 0.0f, 1.0f);
+        if (nearFade <= 0) continue;
+        color.a *= nearFade;
         Vec3 right = camRight * (size * 0.5f), up = camUp * (size * 0.5f);
         if (velocityStretch > 0) {
             const Vec3 v = Vec3(toWorld * Vec4(p.velocity, 0.0f));
@@ -132,6 +152,7 @@ void ParticleSystem::CollectDrawItems(const Camera& camera, std::vector<DrawItem
         lo = glm::min(lo, center - Vec3(size));
         hi = glm::max(hi, center + Vec3(size));
     }
+    if (verts.empty()) return;
     mesh_->SetVertices(std::move(verts));
     mesh_->SetColors(std::move(colors));
     mesh_->SetUV(std::move(uvs));

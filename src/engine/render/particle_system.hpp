@@ -2,7 +2,10 @@
 // Simple billboard particles: emitted at a rate (or in bursts with Emit),
 // moving with their start velocity plus gravity, fading out over their
 // lifetime. Drawn as camera-facing quads, or as streaks along their velocity
-// when `velocityStretch` is above zero (rain).
+// when `velocityStretch` is above zero (rain). A particle closer to the
+// camera than about three of its sizes fades out, and closer than about two it
+// is not drawn (puffs of smoke at the lens would be blended over most of the
+// screen, layer over layer).
 //
 // Simulated in Update with the frame's game time, so headless runs and tests
 // see the same particles a window would.
@@ -42,7 +45,8 @@ public:
     Vec3 gravity{0, 0, 0};
     /// Particles keep their world positions when the emitter moves (smoke trails).
     bool worldSpace = true;
-    /// Never more than this many alive; emission waits for room.
+    /// Never more than this many alive (times the quality's particle density);
+    /// emission and bursts wait for room.
     int maxParticles = 1000;
     /// Length of a streak per unit of speed (rain); 0 draws round billboards.
     float velocityStretch = 0.0f;
@@ -67,8 +71,11 @@ public:
     };
     const std::vector<Particle>& particles() const { return particles_; }
 
-    /// Share of every emitter's emission rate that is emitted (the graphics
-    /// quality's particle density), 0..1; 1 by default. Bursts (Emit) are not scaled.
+    /// Share of every emitter's emission rate that is emitted, and of its
+    /// maxParticles that may live (the graphics quality's particle density),
+    /// 0..1; 1 by default. Bursts (Emit) are not thinned, only capped: an
+    /// effect that emits by bursts every frame (tyre smoke) makes a thinner
+    /// cloud at a lower density.
     static void SetDensity(float share);
     static float density() { return density_; }
 
@@ -80,6 +87,7 @@ public:
 
 private:
     void SpawnOne();
+    int particleCap() const;
     static float density_;
     std::vector<Particle> particles_;
     bool playing_ = false;

@@ -10,6 +10,7 @@
 #include "engine/core/application.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/default_textures.hpp"
 #include "engine/render/frame_target.hpp"
 #include "engine/render/gl.hpp"
 #include "engine/render/light.hpp"
@@ -107,6 +108,15 @@ in vec2 v_uv;
 uniform sampler2D u_texture;
 uniform float u_cutoff;
 out vec4 fragColor;
+#ifdef SOFT_DISC
+// The particles' soft disc worked out rather than read from its texture (the
+// same falloff: white, alpha easing from the centre to 0 at the rim); a few
+// instructions instead of a filtered texture fetch on every blended pixel.
+float SoftDisc(vec2 uv) {
+    float a = clamp(1.0 - length(uv * 2.0 - 1.0), 0.0, 1.0);
+    return a * a * (3.0 - 2.0 * a);
+}
+#endif
 #ifdef PER_VERTEX
 in vec4 v_mul;
 in vec3 v_add;
@@ -122,6 +132,9 @@ void main() {
     // Half a level sharper: the presets that shade per vertex read the nearest
     // mip level only, which alone would look blurrier than blending two.
     c *= texture(u_texture, v_uv, -0.5);
+#endif
+#ifdef SOFT_DISC
+    c.a *= SoftDisc(v_uv);
 #endif
 #ifdef CUTOFF
     if (c.a < u_cutoff) discard;
@@ -140,6 +153,9 @@ void main() {
 #endif
 #ifdef TEXTURED
     albedo *= texture(u_texture, v_uv);
+#endif
+#ifdef SOFT_DISC
+    albedo.a *= SoftDisc(v_uv);
 #endif
 #ifdef CUTOFF
     if (albedo.a < u_cutoff) discard;
@@ -225,7 +241,9 @@ struct MeshUniforms {
         cameraPos, fogColor, fog;
 };
 
-enum VariantFlag { kLit = 1, kTextured = 2, kFog = 4, kCutoff = 8, kVertexAlpha = 16, kPerVertex = 32, kTwoSided = 64 };
+enum VariantFlag {
+    kLit = 1, kTextured = 2, kFog = 4, kCutoff = 8, kVertexAlpha = 16, kPerVertex = 32, kTwoSided = 64, kSoftDisc = 128
+};
 
 /// Triangles wider than this on average (metres) are shaded per pixel at every quality.
 constexpr float kCoarseTriangleMetres = 60.0f;
@@ -317,6 +335,7 @@ const void* Renderer::UseVariant(int flags, const Camera& camera) {
         if (flags & kVertexAlpha) defines += "#define VERTEX_ALPHA 1\n";
         if (flags & kPerVertex) defines += "#define PER_VERTEX 1\n";
         if (flags & kTwoSided) defines += "#define TWO_SIDED 1\n";
+        if (flags & kSoftDisc) defines += "#define SOFT_DISC 1\n";
         Gpu::Variant v;
         defines += kShadingUniforms;
         v.program = gl::BuildProgram("mesh", (defines + kMeshVertex).c_str(), (defines + kMeshFragment).c_str());
@@ -679,7 +698,10 @@ void Renderer::DrawItemNow(const DrawItem& item, const Camera& camera) {
     // are so large (a sea of two triangles) that fog worked out at their
     // far-away corners would cover them whole.
     const bool perVertex = !quality_.perPixelLighting && !HasCoarseTriangles(mesh);
-    const int flags = (lit ? kLit : 0) | (m.mainTexture ? kTextured : 0) | (settings.fog ? kFog : 0) |
+    // The default particle disc is worked out in the shader instead of sampled.
+    const bool softDisc = m.mainTexture && m.mainTexture == render::SoftDiscTexture();
+    const int flags = (lit ? kLit : 0) | (m.mainTexture && !softDisc ? kTextured : 0) | (softDisc ? kSoftDisc : 0) |
+                      (settings.fog ? kFog : 0) |
                       (cutoff > 0 ? kCutoff : 0) | (m.shader == render::ShaderKind::VertexColorAlpha ? kVertexAlpha : 0) |
                       (perVertex ? kPerVertex : 0) | (perVertex && lit && m.cull == render::CullMode::Off ? kTwoSided : 0);
 

@@ -102,4 +102,30 @@ TEST_F(ParticleTest, DrawsOneQuadPerParticleFacingTheCamera) {
     EXPECT_TRUE(items[0].material->isTransparent());
 }
 
+TEST_F(ParticleTest, ParticlesAtTheCameraFadeOutInsteadOfFillingTheScreen) {
+    ParticleSystem* ps = Make();
+    ps->startSpeed = 0;
+    ps->startSize = 2;
+    ps->Emit(1);
+    GameObject* camGo = world.CreateGameObject("Cam");
+    auto* cam = camGo->AddComponent<Camera>();
+    struct Case {
+        float distance;  // in front of the camera, metres (the particle is 2 m wide)
+        int quads;
+        float alpha;
+    };
+    // Full within 0.3 of its size over distance (6.7 m), gone at 0.6 (3.3 m), half at 0.45 (4.4 m).
+    for (const Case& c : {Case{20, 1, 1.0f}, Case{6.7f, 1, 1.0f}, Case{2 / 0.45f, 1, 0.5f}, Case{3.3f, 0, 0}, Case{-5, 0, 0}}) {
+        SCOPED_TRACE(c.distance);
+        camGo->transform().SetPosition({0, 0, -c.distance});
+        std::vector<DrawItem> items;
+        ps->CollectDrawItems(*cam, items);
+        ASSERT_EQ(items.size(), static_cast<size_t>(c.quads));
+        if (c.quads) {
+            ASSERT_EQ(items[0].mesh->vertexCount(), 4);
+            EXPECT_NEAR(items[0].mesh->colors()[0].a, c.alpha, 1e-4f);
+        }
+    }
+}
+
 }  // namespace

@@ -75,7 +75,7 @@ TEST_F(QualityTest, ApplyingAPresetReachesTheRendererTexturesAndParticles) {
     EXPECT_FLOAT_EQ(ParticleSystem::density(), 0.0f);
 }
 
-TEST_F(QualityTest, ParticleDensityThinsEmissionButNotBursts) {
+TEST_F(QualityTest, ParticleDensityThinsEmissionAndCapsBursts) {
     ParticleSystem* ps = nullptr;
     {
         BuildScope build(world);
@@ -92,6 +92,11 @@ TEST_F(QualityTest, ParticleDensityThinsEmissionButNotBursts) {
     ps->Stop(true);
     ps->Emit(20);
     EXPECT_EQ(ps->particleCount(), 20);
+    // The cap thins with the density: a cloud fed by bursts every frame stays smaller.
+    ps->Stop(true);
+    ps->maxParticles = 101;
+    ps->Emit(200);
+    EXPECT_EQ(ps->particleCount(), 51);
 }
 
 // --- the adaptive render scale ---
