@@ -36,7 +36,7 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 std::string GameUsage() {
     return "usage: korvanta [--headless] [--frames N] [--seconds S] [--scene N] [--prefs-dir DIR]\n"
            "                [--seed N] [--script FILE] [--screenshot FILE] [--size WxH]\n"
-           "                [--fullscreen] [--log-file FILE]\n"
+           "                [--fullscreen] [--log-file FILE] [--fixed-fps N]\n"
            "  --headless         no window or sound device; fixed 1/60 s frames\n"
            "  --frames N         quit after N frames\n"
            "  --seconds S        quit after S seconds of real time\n"
@@ -47,7 +47,8 @@ std::string GameUsage() {
            "  --screenshot FILE  save a PNG of the last frame at exit\n"
            "  --size WxH         window size in pixels (default 1280x720)\n"
            "  --fullscreen       start in fullscreen\n"
-           "  --log-file FILE    also write the log to FILE\n";
+           "  --log-file FILE    also write the log to FILE\n"
+           "  --fixed-fps N      in a window, advance every frame by exactly 1/N s (repeatable runs)\n";
 }
 
 ParseResult ParseGameCommandLine(const std::vector<std::string>& args) {
@@ -89,6 +90,10 @@ ParseResult ParseGameCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--size") {
             if (!value(v)) break;
             if (!ParseSize(v, o.width, o.height)) { r.error = "--size takes WIDTHxHEIGHT (e.g. 1280x720), not '" + engine::Shown(v) + "'"; break; }
+        } else if (a == "--fixed-fps") {
+            if (!value(v)) break;
+            if (!ParseInt(v, 1, 1000, n)) { r.error = "--fixed-fps takes frames per second from 1 to 1000, not '" + engine::Shown(v) + "'"; break; }
+            o.fixedFps = static_cast<int>(n);
         } else if (a == "--prefs-dir") {
             if (!value(o.prefsDir)) break;
         } else if (a == "--script") {

@@ -82,6 +82,7 @@ int main(int argc, char** argv) {
     run.fullscreen = o.fullscreen;
     run.screenshotPath = o.screenshotFile;
     run.saveDirectory = saveDir;
+    if (o.fixedFps > 0) run.windowFrameSeconds = 1.0 / o.fixedFps;
     platform::Hooks hooks;
     if (!o.scriptFile.empty()) hooks.beforeFrame = [&](World& w) { script.BeforeFrame(w); };
     // `autopilot on` hands the player's car to the computer driver, as korvanta-sim does.

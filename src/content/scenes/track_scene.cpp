@@ -8,6 +8,7 @@
 #include "content/cars/car_model.hpp"
 #include "content/procedural/procedural_assets.hpp"
 #include "content/scenes/grid_view_camera.hpp"
+#include "content/scenes/race_controls_screen.hpp"
 #include "content/tracks/track_builder.hpp"
 #include "content/tracks/track_def.hpp"
 #include "content/tracks/track_layout.hpp"
@@ -151,6 +152,7 @@ void GiveCarTemplates(Velmora::Race_Manager& m) {
     // autopilot; the computer cars race on "AI" with their driver alone.
     auto player = [](GameObject& car, const CarPrefabSpec&) {
         car.AddComponent<Velmora::Racer_Register>()->RacerName = "Player";
+        AddPlayerControls(car);
         AddComputerDriver(car, kAutopilotLevel, false);
     };
     // Levels go down the grid in turn (Novice on pole, then Intermediate,
@@ -164,7 +166,11 @@ void GiveCarTemplates(Velmora::Race_Manager& m) {
     };
     const auto& players = PlayerCarSpecs();
     engine::PrefabRef* slots[3] = {&m.HumanRacerPrefab1, &m.HumanRacerPrefab2, &m.HumanRacerPrefab3};
-    for (size_t i = 0; i < players.size() && i < 3; ++i) *slots[i] = MakeCarPrefab(players[i], player);
+    for (size_t i = 0; i < players.size() && i < 3; ++i) {
+        CarPrefabSpec spec = players[i];
+        spec.addController = false;  // the player's input adapter is the car's controller
+        *slots[i] = MakeCarPrefab(spec, player);
+    }
     m.HumanRacerPrefab = m.HumanRacerPrefab1;
     m.AIRacerPrefab.clear();
     for (CarPrefabSpec spec : ComputerCarSpecs()) {
@@ -352,6 +358,7 @@ bool BuildTrackScene(engine::World& world, int trackNumber) {
     ApplyRaceSettings(*manager, *layout, objects);
 #ifdef KORVANTA_CAR_PREFABS
     GiveCarTemplates(*manager);
+    BuildRaceControls(world);
 #else
     ParkCarsOnGrid(world, *layout, cars);
 #endif

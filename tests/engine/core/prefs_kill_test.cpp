@@ -41,12 +41,15 @@ int StateOnFile() {
     return k;
 }
 
-[[noreturn]] void SaveForever(const std::string& dir, int from) {
+/// Saves state after state; writes one byte to `ready` once the first is on
+/// disk, so every kill lands while saves are under way however slow the machine.
+[[noreturn]] void SaveForever(const std::string& dir, int from, int ready) {
     engine::Log::SetQuiet(true);
     Prefs::Open(dir);
     for (int k = from;; ++k) {
         WriteState(k);
         if (!Prefs::Save()) _exit(3);
+        if (k == from && ::write(ready, "s", 1) != 1) _exit(4);
     }
 }
 
@@ -60,9 +63,15 @@ TEST(PrefsKillTest, EveryKillLeavesTheStateBeforeOrAfterTheSaveInProgress) {
 
     int last = 0;
     for (int kill = 0; kill < 500; ++kill) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
-        if (child == 0) SaveForever(dir.string(), last + 1);
+        if (child == 0) SaveForever(dir.string(), last + 1, ready[1]);
+        char byte = 0;
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the saving child never saved";
+        ::close(ready[0]);
+        ::close(ready[1]);
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(rng)));
         ::kill(child, SIGKILL);
         int status = 0;
@@ -75,14 +84,14 @@ TEST(PrefsKillTest, EveryKillLeavesTheStateBeforeOrAfterTheSaveInProgress) {
 
         Prefs::Open(dir.string());  // as the next start would; clears the temporary
         const int k = StateOnFile();
-        ASSERT_GE(k, last) << "kill " << kill << ": the file holds a torn or older state";
+        ASSERT_GT(k, last) << "kill " << kill << ": the file holds a torn or older state";
         last = k;
         for (auto& e : fs::directory_iterator(dir))
             ASSERT_EQ(e.path().filename(), "prefs.json") << "kill " << kill << ": left behind at start";
     }
     Prefs::Open("");
     fs::remove_all(dir);
-    EXPECT_GT(last, 20) << "the children were killed before they saved much: the test shows little";
+    EXPECT_GE(last, 500) << "every child saved at least once before its kill";
 }
 
 }  // namespace
