@@ -1,8 +1,9 @@
 // Scripted input (--script FILE). Any text is parsed without a crash, to a
 // list of problems or to commands; commands that load are run, as the main
 // loop runs them, on a small headless screen (a canvas with a button and a
-// text) for a bounded number of frames. A failed expectation is a normal end
-// (exit code 3), never a crash. The screenshot hook writes nothing here.
+// text) until they end, for at most a few seconds of frames. A failed
+// expectation is a normal end (exit code 3), never a crash. The screenshot
+// hook writes nothing here.
 
 #include <cstdint>
 #include <string>
@@ -72,7 +73,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     World world;
     BuildScreen(world);
-    for (int frame = 0; frame < kFrames && !Application::QuitRequested(); ++frame) {
+    // Until the script quits or ends (and two frames more, for what its last
+    // command set off), at most kFrames.
+    int after = 0;
+    for (int frame = 0; frame < kFrames && !Application::QuitRequested() && after < 2; ++frame) {
+        if (script.finished()) ++after;
         Input::BeginFrame();
         script.BeforeFrame(world);
         world.Frame(1.0 / 60.0);
