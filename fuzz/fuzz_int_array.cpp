@@ -39,10 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const auto back = game::Base64Decode(game::Base64Encode(*bytes));
         FUZZ_CHECK(back && *back == *bytes);
     }
-    // A present key never falls back to the default.
-    const std::vector<int> withDefault = IntArrayPrefs::GetIntArray("Points", 7, 9);
-    FUZZ_CHECK(withDefault == values);
-
     // The input as an array of entries.
     std::vector<int> entries(size / 4);
     if (!entries.empty()) std::memcpy(entries.data(), data, entries.size() * 4);

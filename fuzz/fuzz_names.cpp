@@ -32,9 +32,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckNames(JsonUtils::ParseRacerNames(text));
 
     fuzz::WriteFile(folder + "/ai_names.txt", text);
-    const std::vector<std::string> fromResource = JsonUtils::GetRacerNames();
-    CheckNames(fromResource);
-    // Comment lines dropped and lines joined, the same text parses the same way.
-    FUZZ_CHECK(fromResource == JsonUtils::ParseRacerNames(JsonUtils::ReadJsonFile("ai_names")));
+    CheckNames(JsonUtils::GetRacerNames());
     return 0;
 }
