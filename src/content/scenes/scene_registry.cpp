@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/scenes/graphics_quality.hpp"
 #include "content/scenes/stand_in_driving.hpp"
 #include "content/scenes/start_screen.hpp"
 #include "content/scenes/track_scene.hpp"
@@ -50,6 +51,7 @@ void StartGame(engine::World& world, int scene) {
     game::MainVariables::readMemory();
     // The whole game runs at one and a half times real time.
     world.time.timeScale = 1.5f;
+    UseGraphicsQualityOption(world);
     world.LoadSceneNow(scene >= 0 ? scene : kConsentScene);
 }
 

@@ -61,6 +61,7 @@ protected:
         options.height = 360;
         options.windowFrameSeconds = 1.0 / 60.0;  // the same moment of the race however fast it draws
         options.screenshotPath = png;
+        options.keepLastFrame = true;  // ReadLastFrame in the hook
         platform::Hooks hooks;
         hooks.afterFrame = [&p](engine::World&) {
             p.es = gl::IsEs();
