@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -173,7 +174,9 @@ int RunSoak(const SimOptions& options) {
     for (const SoakRace& r : races) resident.push_back(r.residentMb);
     const MemoryGrowth memory = MeasureGrowth(resident);
     const double growth = memory.growth;
-    const double peakMb = PeakResidentMb();
+    // The kernel's high-water mark lags behind now and then: never below a figure seen.
+    double peakMb = PeakResidentMb();
+    for (double mb : resident) peakMb = std::max(peakMb, mb);
     const bool everyCar = racesComplete == n;
     const bool ok = everyCar && nan.found == 0 && growth <= kAllowedGrowth;
 
