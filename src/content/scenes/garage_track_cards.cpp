@@ -9,6 +9,7 @@
 #include "content/scenes/track_scene.hpp"
 #include "content/tracks/track_def.hpp"
 #include "content/tracks/track_layout.hpp"
+#include "content/tracks/track_picture.hpp"
 #include "content/tracks/track_theme.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/world.hpp"
@@ -83,9 +84,10 @@ void BuildCard(engine::World& world, GameObject& pages, int track) {
     info->track = track;
     GameObject* face = MakePanel(world, "Face", *card, {0.5f, 0.5f}, {kPageWidth - 60, 420}, {0, 0});
 
-    GameObject* frame = Node(world, "PictureFrame", *face, {0.0f, 0.5f}, {604, 342}, {18, 0});
+    // The rendered picture is 16:10.
+    GameObject* frame = Node(world, "PictureFrame", *face, {0.0f, 0.5f}, {576, 362}, {18, 0});
     AddColour(*frame, {1, 1, 1, 0.22f}, 12);
-    GameObject* picture = Node(world, "Picture", *frame, {0.5f, 0.5f}, {596, 334});
+    GameObject* picture = Node(world, "Picture", *frame, {0.5f, 0.5f}, {568, 355});
     picture->AddComponent<ui::Image>()->sprite = TrackCardPicture(track);
     picture->GetComponent<ui::Image>()->raycastTarget = false;
 
@@ -133,6 +135,11 @@ std::string TrackName(int track) {
 }
 
 std::shared_ptr<engine::render::Texture> TrackCardPicture(int track) {
+    std::shared_ptr<engine::render::Texture> picture = TrackPicture(track);
+    return picture ? picture : engine::render::Texture::White();
+}
+
+std::shared_ptr<engine::render::Texture> TrackMapPicture(int track) {
     static std::map<int, std::shared_ptr<engine::render::Texture>> cache;
     auto it = cache.find(track);
     if (it != cache.end()) return it->second;

@@ -16,11 +16,14 @@ class World;
 
 namespace content {
 
-/// The picture of track `track` (1..9) for its card and the loading screen.
-/// For now a map of the circuit drawn from its own layout in its theme's
-/// colours; a picture rendered from the track can take its place here.
-/// Headless runs draw nothing and get a plain texture.
+/// The picture on track `track`'s card (1..9): a view rendered from the track
+/// itself (content::TrackPicture, 16:10), a plain texture when it cannot be made.
 std::shared_ptr<engine::render::Texture> TrackCardPicture(int track);
+
+/// The map of track `track`'s circuit for the loading screen, drawn from its
+/// own layout in its theme's colours. Headless runs draw nothing and get a
+/// plain texture.
+std::shared_ptr<engine::render::Texture> TrackMapPicture(int track);
 
 /// The track's name from its file ("Track N" when it cannot be read).
 std::string TrackName(int track);

@@ -53,7 +53,7 @@ void BuildLoadingScene(engine::World& world) {
     // --- the track's picture under a shade ---
     GameObject* picture = Fill(world, "Picture", *canvas);
     auto* image = picture->AddComponent<ui::Image>();
-    image->sprite = known ? TrackCardPicture(track) : Sprite("ui_backdrop_night");
+    image->sprite = known ? TrackMapPicture(track) : Sprite("ui_backdrop_night");
     image->raycastTarget = false;
     AddImage(*Fill(world, "Vignette", *canvas), "ui_vignette");
     GameObject* shade = Node(world, "Shade", *canvas, {0.5f, 0.0f}, {2400, 420}, {0, 0});
