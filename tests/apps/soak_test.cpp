@@ -14,6 +14,7 @@
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "soak.hpp"
+#include "velmora/race/racer_register.hpp"
 
 namespace {
 
@@ -94,6 +95,31 @@ TEST_F(NanWatchTest, AnInfiniteTransformAnywhereInTheSceneIsFound) {
     Frames(sim::kAllTransformsEveryFrames);
     EXPECT_GE(watch.found, 1);
     EXPECT_NE(watch.first.find("Lamp transform"), std::string::npos) << watch.first;
+}
+
+TEST_F(NanWatchTest, ARollOverCountsOnceUntilTheCarHasStoodUprightForASecond) {
+    GameObject* car = world.CreateGameObject("Car 2");
+    car->AddComponent<Velmora::Racer_Register>();
+    GameObject* scenery = world.CreateGameObject("Sign");  // no tracker: never counted
+    sim::RollOverWatch rolls;
+    auto lean = [&](float degrees, int frames) {
+        car->transform().SetRotation(engine::AngleAxis(degrees, {0, 0, 1}));
+        scenery->transform().SetRotation(engine::AngleAxis(90, {0, 0, 1}));
+        for (int i = 0; i < frames; ++i) {
+            world.Frame(1.0 / 60.0);
+            rolls.Frame(world);
+        }
+    };
+    lean(10, 30);
+    EXPECT_EQ(rolls.rollOvers, 0);
+    lean(75, 10);  // onto its side
+    EXPECT_EQ(rolls.rollOvers, 1);
+    lean(5, 10);   // upright only briefly, then over again: the same tumble
+    lean(170, 10);
+    EXPECT_EQ(rolls.rollOvers, 1);
+    lean(0, 70);   // upright for more than a second of game time
+    lean(95, 5);
+    EXPECT_EQ(rolls.rollOvers, 2);
 }
 
 TEST(SoakMemory, GrowthIsMeasuredFromTheEndOfTheWarmUp) {

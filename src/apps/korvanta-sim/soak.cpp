@@ -21,6 +21,7 @@
 #include "engine/core/world.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "race_runner.hpp"
+#include "velmora/race/racer_register.hpp"
 
 namespace sim {
 namespace {
@@ -58,6 +59,7 @@ struct SoakRace {
     int cars = 0;
     int carsFinished = 0;
     int recoveries = 0;
+    int rollOvers = 0;
     double simSeconds = 0;
     double wallSeconds = 0;
     double residentMb = 0;
@@ -108,6 +110,44 @@ void NanWatch::Found(const std::string& object, const char* what) {
     if (found++ == 0) first = "race " + std::to_string(race_ + 1) + ": " + object + " " + what;
 }
 
+void RollOverWatch::Frame(engine::World& world) {
+    // The cars are all there once the race is set up; look again now and then.
+    if (&world != world_ || frame_ % kAllTransformsEveryFrames == 0) {
+        if (&world != world_) {
+            cars_.clear();
+            frame_ = 0;
+        }
+        world_ = &world;
+        for (Velmora::Racer_Register* tracker : world.FindObjectsOfType<Velmora::Racer_Register>()) {
+            engine::Transform* t = &tracker->transform();
+            bool known = false;
+            for (const Car& c : cars_) known = known || c.transform.Get() == t;
+            if (!known) cars_.push_back(Car{engine::Ref<engine::Transform>(t)});
+        }
+    }
+    static const float leanCos = std::cos(kLeanDegrees * engine::kDeg2Rad);
+    static const float uprightCos = std::cos(kUprightDegrees * engine::kDeg2Rad);
+    const double now = world.time.time;
+    for (Car& c : cars_) {
+        const engine::Transform* t = c.transform.Get();
+        if (!t) continue;
+        const float up = t->up().y;  // cosine of the lean from the world's up
+        if (!c.rolled) {
+            if (up < leanCos) {
+                c.rolled = true;
+                c.uprightSince = -1;
+                ++rollOvers;
+            }
+        } else if (up > uprightCos) {
+            if (c.uprightSince < 0) c.uprightSince = now;
+            if (now - c.uprightSince >= kUprightSeconds) c.rolled = false;
+        } else {
+            c.uprightSince = -1;
+        }
+    }
+    ++frame_;
+}
+
 MemoryGrowth MeasureGrowth(const std::vector<double>& residentMb) {
     MemoryGrowth g;
     if (residentMb.empty()) return g;
@@ -125,6 +165,7 @@ int RunSoak(const SimOptions& options) {
     // A soak never reads or writes a save.
     engine::Prefs::Open("");
     NanWatch nan;
+    RollOverWatch rolls;
     std::vector<SoakRace> races;
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < options.soak; ++i) {
@@ -135,7 +176,11 @@ int RunSoak(const SimOptions& options) {
         setup.laps = options.laps;
         setup.opponents = options.opponents;
         setup.seed = plan.seed;
-        setup.everyFrame = [&nan](engine::World& world) { nan.Frame(world); };
+        setup.everyFrame = [&nan, &rolls](engine::World& world) {
+            nan.Frame(world);
+            rolls.Frame(world);
+        };
+        const int rollOversBefore = rolls.rollOvers;
         nan.NewRace(i);
         const RaceReport report = RunRace(setup);
 
@@ -149,12 +194,13 @@ int RunSoak(const SimOptions& options) {
             else r.unfinished.push_back(s.name);
             r.recoveries += s.recoveries;
         }
+        r.rollOvers = rolls.rollOvers - rollOversBefore;
         r.simSeconds = report.simSeconds;
         r.wallSeconds = report.wallSeconds;
         r.residentMb = ResidentMb();
         if (!options.json) {
-            std::printf("  race %3d  track %d  car %d  seed %-10u  cars %d/%d finished  recoveries %2d  %7.1f s  RSS %.1f MB%s\n",
-                        i + 1, setup.track, setup.car, setup.seed, r.carsFinished, r.cars, r.recoveries, r.wallSeconds,
+            std::printf("  race %3d  track %d  car %d  seed %-10u  cars %d/%d finished  recoveries %2d  roll-overs %d  %7.1f s  RSS %.1f MB%s\n",
+                        i + 1, setup.track, setup.car, setup.seed, r.carsFinished, r.cars, r.recoveries, r.rollOvers, r.wallSeconds,
                         r.residentMb, r.built ? "" : "  NOT SET UP");
             std::fflush(stdout);
         }
@@ -193,6 +239,7 @@ int RunSoak(const SimOptions& options) {
                             {"cars_finished", r.carsFinished},
                             {"unfinished", r.unfinished},
                             {"recoveries", r.recoveries},
+                            {"roll_overs", r.rollOvers},
                             {"sim_seconds", Round(r.simSeconds, 3)},
                             {"wall_seconds", Round(r.wallSeconds, 3)},
                             {"rss_mb", Round(r.residentMb, 1)}});
@@ -204,6 +251,7 @@ int RunSoak(const SimOptions& options) {
               {"cars", cars},
               {"cars_finished", carsFinished},
               {"recoveries", recoveries},
+              {"roll_overs", rolls.rollOvers},
               {"nan_checks", nan.checks},
               {"nan_found", nan.found},
               {"first_nan", nan.first},
@@ -221,6 +269,7 @@ int RunSoak(const SimOptions& options) {
         std::printf("  races, every car finished  %d of %d\n", racesComplete, n);
         std::printf("  cars finished              %d of %d\n", carsFinished, cars);
         std::printf("  recoveries                 %d\n", recoveries);
+        std::printf("  roll-overs                 %d\n", rolls.rollOvers);
         std::printf("  NaN checks                 %lld, NaN or infinite found: %d%s%s\n", nan.checks, nan.found,
                     nan.found ? " (first: " : "", nan.found ? (nan.first + ")").c_str() : "");
         std::printf("  memory (RSS)               after race %d %.1f MB, final %.1f MB (%+.2f%%), peak %.1f MB\n",

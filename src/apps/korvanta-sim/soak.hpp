@@ -19,6 +19,7 @@
 
 namespace engine {
 class Rigidbody;
+class Transform;
 class World;
 }  // namespace engine
 
@@ -61,6 +62,31 @@ private:
     std::vector<engine::Ref<engine::Rigidbody>> bodies_;
     int frame_ = 0;
     int race_ = 0;
+};
+
+/// Counts roll-overs of the race's cars (the objects with a racer tracker): a
+/// car rolls over when its up axis leans past kLeanDegrees from the world's
+/// up; the roll-over ends once it has leant less than kUprightDegrees for
+/// kUprightSeconds of game time, so a car tumbling twice rolled over once.
+class RollOverWatch {
+public:
+    static constexpr float kLeanDegrees = 60.0f;
+    static constexpr float kUprightDegrees = 30.0f;
+    static constexpr double kUprightSeconds = 1.0;
+
+    /// Call after every frame of the race.
+    void Frame(engine::World& world);
+    int rollOvers = 0;  ///< over every race watched
+
+private:
+    struct Car {
+        engine::Ref<engine::Transform> transform;
+        bool rolled = false;
+        double uprightSince = -1;  ///< game time the rolled car came upright, -1 while it leans
+    };
+    engine::World* world_ = nullptr;
+    std::vector<Car> cars_;
+    int frame_ = 0;
 };
 
 /// Memory growth over a soak from the RSS after each race, MB.
