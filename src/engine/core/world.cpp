@@ -315,7 +315,7 @@ void World::LoadSceneNow(int number) {
 
 void World::DoLoadScene(int number) {
     pendingScene_ = -1;
-    for (auto& s : subsystems_) s->SceneUnloading(*this);
+    for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->SceneUnloading(*this);
     for (GameObject* root : RootObjects())
         if (!root->persistent_) DestroyNow(*root);
     CompactComponents();
@@ -327,7 +327,9 @@ void World::DoLoadScene(int number) {
         BuildScope scope(*this);
         scenes_[number](*this);
     }
-    for (auto& s : subsystems_) s->SceneLoaded(*this, number);
+    // Subsystems are walked by index everywhere: one may make another while
+    // they are called (the list grows, and may move), and the new one is called too.
+    for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->SceneLoaded(*this, number);
 }
 
 // --- invokes ---
@@ -465,7 +467,7 @@ void World::Frame(double realDeltaSeconds) {
         t.inFixedTimeStep = true;
         ForEachInPass(kPassFixedUpdate, [&](Component& c) { Guarded(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
         lap(pt.fixedUpdate);
-        for (auto& s : subsystems_) s->FixedStep(*this, t.fixedDeltaTime);
+        for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->FixedStep(*this, t.fixedDeltaTime);
         lap(pt.fixedStep);
         t.inFixedTimeStep = false;
         t.fixedStepCount++;
@@ -485,18 +487,18 @@ void World::Frame(double realDeltaSeconds) {
     lap(pt.animate);
     ForEachInPass(kPassLateUpdate, [&](Component& c) { Guarded(c, "LateUpdate", [&] { c.LateUpdate(); }); });
     lap(pt.lateUpdate);
-    for (auto& s : subsystems_) s->Render(*this);
+    for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->Render(*this);
     lap(pt.render);
-    for (auto& s : subsystems_) s->BeginGui(*this);
+    for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->BeginGui(*this);
     ForEachInPass(kPassOnGUI, [&](Component& c) { Guarded(c, "OnGUI", [&] { c.OnGUI(); }); });
-    for (auto& s : subsystems_) s->EndGui(*this);
+    for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->EndGui(*this);
     lap(pt.gui);
 
     DrainDestroyQueue();
     CompactComponents();
     if (pendingScene_ >= 0) DoLoadScene(pendingScene_);
     Prefs::FlushIfDirty();
-    for (auto& s : subsystems_) s->FrameEnd(*this);
+    for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->FrameEnd(*this);
     lap(pt.frameEnd);
 }
 
