@@ -82,52 +82,25 @@ set(RESULT_CHECKS "expect-visible _ResultsScreen/Panel/Place/Position")
 set(SAVE_CHECKS "expect-scene 2")
 string(CONFIGURE "${template}" script @ONLY)
 play(probe "${script}" ${WORK}/probe-save --headless)
-file(READ ${WORK}/probe.log log)
-if(NOT log MATCHES "RaceResults: (([1-8])(st|nd|rd|th) on track 1, time ([0-9:]+), prize ([0-9]+), points ([0-9]+)[^\n]*)")
-  message(FATAL_ERROR "the results screen did not report its award:\n${log}")
-endif()
-set(finish "${CMAKE_MATCH_1}")
-set(position ${CMAKE_MATCH_2})
-set(suffix ${CMAKE_MATCH_3})
-set(time ${CMAKE_MATCH_4})
-set(prize ${CMAKE_MATCH_5})
-set(points ${CMAKE_MATCH_6})
-track1_save(${position} expected)
-if(NOT prize EQUAL expected_prize OR NOT points EQUAL expected_points)
-  message(FATAL_ERROR "place ${position} on track 1 pays ${expected_prize} and ${expected_points} points, "
-                      "the results screen gave ${prize} and ${points}")
-endif()
-require_save(${WORK}/probe-save ${prize} expected)
+track1_finish(${WORK}/probe.log fin)
+require_save(${WORK}/probe-save ${fin_prize} fin)
 
 # --- 2. the same in a window ---
-set(RESULT_CHECKS "expect-text _ResultsScreen/Panel/Place/Position \"POSITION: ${position}${suffix}\"
-expect-text _ResultsScreen/Panel/Stats/Time/Line \"time: ${time}\"
-expect-text _ResultsScreen/Panel/Stats/Prize/Line \"PRIZE: $${prize}\"
-expect-text _ResultsScreen/Panel/Stats/Points/Line \"POINTS: ${points}\"")
-set(medals Zelts Sudrabs Bronza)
-foreach(i 0 1 2)
-  list(GET medals ${i} medal)
-  math(EXPR medal_place "${i} + 1")
-  if(position EQUAL medal_place)
-    string(APPEND RESULT_CHECKS "\nexpect-visible _ResultsScreen/Panel/Place/${medal}")
-  else()
-    string(APPEND RESULT_CHECKS "\nexpect-hidden _ResultsScreen/Panel/Place/${medal}")
-  endif()
-endforeach()
+track1_results_checks(fin RESULT_CHECKS)
 set(SAVE_CHECKS "expect-scene 2
-expect-pref money ${prize}
-expect-pref Points \"${expected_points_text}\"
-expect-pref Positions \"${expected_positions_text}\"
-expect-text Money/Value \"${prize}\"")
+expect-pref money ${fin_prize}
+expect-pref Points \"${fin_points_text}\"
+expect-pref Positions \"${fin_positions_text}\"
+expect-text Money/Value \"${fin_prize}\"")
 string(CONFIGURE "${template}" script @ONLY)
 play(window "${script}" ${WORK}/player --fixed-fps 60 --size ${width}x${height})
 require_clean_window_run(window)
 file(READ ${WORK}/window.log log)
-string(FIND "${log}" "RaceResults: ${finish}" at)
+string(FIND "${log}" "RaceResults: ${fin_line}" at)
 if(at LESS 0)
-  message(FATAL_ERROR "the window run did not race as the headless one (${finish}):\n${log}")
+  message(FATAL_ERROR "the window run did not race as the headless one (${fin_line}):\n${log}")
 endif()
-require_save(${WORK}/player ${prize} expected)
+require_save(${WORK}/player ${fin_prize} fin)
 require_pictures(01_consent 02_ad_partner_consent 03_menu 04_settings 05_garage 06_carousel 07_carousel_locked
                  08_loading 09_countdown 10_mid_race 11_pause 12_results 13_interstitial 14_garage_after)
 
@@ -138,9 +111,9 @@ string(JSON save SET "${save}" int money ${car2_money})
 file(WRITE ${WORK}/player2/prefs.json "${save}")
 file(READ ${CAR2_IN} template)
 set(MONEY ${car2_money})
-set(POINTS ${points})
+set(POINTS ${fin_points})
 math(EXPR MONEY_AFTER "${car2_money} - ${car2_price}")
-set(BEST_RACE "BEST RACE: ${position}${suffix}")
+set(BEST_RACE "BEST RACE: ${fin_position}${fin_suffix}")
 string(CONFIGURE "${template}" script @ONLY)
 play(car2 "${script}" ${WORK}/player2 --fixed-fps 60 --size ${width}x${height})
 require_clean_window_run(car2)
