@@ -354,6 +354,11 @@ TEST_F(RenderGlTest, TextTagsBlobShadowsAndParticlesShow) {
     const Rgb smokeCenter = pixel({2.5f, 0.8f, 0});
     EXPECT_GT(smokeCenter.r, 200);
     EXPECT_LT(smokeCenter.g, 120);
+    // Round puffs, not squares: near a corner of each quad (0.99 of its radius
+    // out along the diagonal) the five layers of smoke leave the floor showing.
+    const Vec3 corner = Vec3(2.5f, 0.8f, 0) + (camGo->transform().right() + camGo->transform().up()) * (0.8f * 0.35f);
+    const Rgb smokeCorner = pixel(corner);
+    EXPECT_LT(static_cast<int>(smokeCorner.r) - static_cast<int>(smokeCorner.g), 40) << "the disc fades to nothing at its rim";
 }
 
 }  // namespace
