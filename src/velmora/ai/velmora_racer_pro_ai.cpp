@@ -87,6 +87,7 @@ void Velmora_Racer_Pro_AI::FixedUpdate() {
     try {
         DrivingStep();
     } catch (const std::exception& e) {
+        ++failedSteps;
         engine::Log::Error(std::string(e.what()) + " " + "at Velmora::Velmora_Racer_Pro_AI::FixedUpdate > " + step_);
     }
 }
@@ -178,6 +179,7 @@ void Velmora_Racer_Pro_AI::CalculateRoute() {
     VelmoraSteerFirst = SmoothSteer(s);
 
     if (r.z < 0 && !ReverseLockedbyObstacle) {
+        if (!AIReversing) reversingStartSpeedsKmh.push_back(ForwardSpeedKmh());
         AIReversing = true;
         IsReversing = true;
     }
@@ -242,6 +244,11 @@ void Velmora_Racer_Pro_AI::CalculateRoute() {
         NavDebug::Line(car.position(), ProbableWaypointPosition, NavDebugColor::Cyan);
         NavDebug::Line(car.position(), ProbableWaypointPositionNew, NavDebugColor::Yellow);
     }
+}
+
+float Velmora_Racer_Pro_AI::ForwardSpeedKmh() const {
+    const engine::Rigidbody* body = body_.Get();
+    return body ? glm::dot(body->velocity(), transform().forward()) * 3.6f : 0.0f;
 }
 
 float Velmora_Racer_Pro_AI::SmoothSteer(float s) {
@@ -348,6 +355,7 @@ void Velmora_Racer_Pro_AI::StartGhosting() {
     currentLayerCache = engine::Layers::LayerToName(gameObject().layer);
     currentLayerNumber_ = gameObject().layer;
     ChangeLayersRecursively(transform(), "IGNORE");
+    ghosted_ = true;
     layerChangeStarted = true;
     ++recoveryCount;
 }
@@ -369,6 +377,7 @@ void Velmora_Racer_Pro_AI::layerChangeForIgnoreProcessor() {
         // A car on a layer without a name is put back by the layer's number.
         if (engine::Layers::NameToLayer(currentLayerCache) >= 0) ChangeLayersRecursively(transform(), currentLayerCache);
         else SetChildLayers(transform(), currentLayerNumber_);
+        ghosted_ = false;
         layerChangeTimer = layerChangeTimerValue;
     }
 }

@@ -97,8 +97,16 @@ public:
     float layerChangeTimerValue = 7;
     float layerChangeTimer = 0;
     bool layerChangeStarted = false;
-    /// How many times this car was put back on the path (for race reports; not a scene value).
+    // --- for race reports (not scene values) ---
+    /// How many times this car was put back on the path.
     int recoveryCount = 0;
+    /// Forward speed (km/h; negative while rolling backwards) at the start of
+    /// each reversing episode, in order.
+    std::vector<float> reversingStartSpeedsKmh;
+    /// Driving steps that failed and were logged.
+    int failedSteps = 0;
+    /// The car's parts are on "IGNORE" after a recovery and not back yet.
+    bool IsGhosted() const { return ghosted_; }
 
     // --- lifecycle ---
     void Start() override;
@@ -126,6 +134,8 @@ public:
 
 private:
     float SmoothSteer(float s);
+    /// Speed along the car's nose, km/h (negative: rolling backwards).
+    float ForwardSpeedKmh() const;
     /// A recovery ends any reverse lock (see RecoverCar).
     void ClearReverseLock();
     void PlaceAt(engine::Transform& target);
@@ -145,6 +155,7 @@ private:
     // Where the driving step is, for the failure log.
     const char* step_ = "";
     int currentLayerNumber_ = 0;
+    bool ghosted_ = false;
 };
 
 }  // namespace Velmora
