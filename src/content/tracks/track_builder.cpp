@@ -60,6 +60,8 @@ constexpr float kMarkLift = 0.02f;
 constexpr float kLineWidth = 0.25f;     ///< white edge lines, metres
 constexpr float kLineInset = 0.35f;
 constexpr float kBarrierThickness = 0.45f;
+/// The barrier walls are slippery: a car scraping along one slides on rather than being turned over.
+constexpr float kBarrierFriction = 0.05f;
 constexpr float kAsphaltTile = 9.0f;    ///< metres per asphalt texture repeat
 constexpr float kRunOffTile = 7.0f;
 constexpr float kKerbBlock = 6.0f;      ///< metres per kerb texture repeat (two red, two white blocks)
@@ -301,7 +303,7 @@ void BuildBarriers(engine::World& world, GameObject& root, const TrackLayout& t,
     GameObject* barriers = AddMeshObject(world, root, "Barriers", looks, VertexColourMaterial("barriers"), out.triangles);
     if (!barriers) barriers = world.CreateGameObject("Barriers", &root.transform());
     GameObject* walls = world.CreateGameObject("BarrierWalls", &barriers->transform());
-    AddMeshCollider(*walls, wall, 0.3f);
+    AddMeshCollider(*walls, wall, kBarrierFriction);
 }
 
 // --- terrain -------------------------------------------------------------------

@@ -69,6 +69,10 @@ public:
     /// Braking speeds of the current waypoint, km/h.
     float SoftBrakeSpeed = 0;
     float HardBrakeSpeed = 0;
+    /// Scene value: the waypoints' braking speeds are taken times this, so a
+    /// driver takes the corners nearer the limit (above 1) or further from it
+    /// (below 1) than the track's author set them; 1 takes them as they are.
+    float BrakeSpeedScale = 1;
     bool IsBraking = false;
     engine::Ref<Race_Manager> RaceManager;
     engine::Ref<Racer_Register> RaceRegister;
@@ -118,7 +122,9 @@ public:
     void CalculateRoute();
     void stopReversing();
     /// Back onto the waypoint last passed (on a circuit, the last waypoint while
-    /// heading for the first).
+    /// heading for the first), or onto one of the few before it when another
+    /// car is there; with all of them taken, nothing happens (the stuck check
+    /// asks again in the next step).
     void RecoverCar();
     /// Onto the given transform, handbrake on, in neutral.
     void RecoverCar(engine::Transform* TargetPosition);
@@ -134,6 +140,15 @@ public:
 
 private:
     float SmoothSteer(float s);
+    /// Direction of the path at a waypoint (from the one before to the one
+    /// after), level and of unit length.
+    engine::Vec3 PathDirection(int index) const;
+    /// The throttle `t` with a brake factor applied (see the .cpp).
+    static float WithBrakeFactor(float t, float factor);
+    /// No other car on the waypoint, nor coming up the road just behind it.
+    bool SpotIsFree(int index) const;
+    /// Distance from `point` to the nearest other car of the race (any layer), metres.
+    float DistanceToNearestCar(const engine::Vec3& point) const;
     /// Speed along the car's nose, km/h (negative: rolling backwards).
     float ForwardSpeedKmh() const;
     /// A recovery ends any reverse lock (see RecoverCar).

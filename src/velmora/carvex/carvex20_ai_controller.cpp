@@ -24,6 +24,11 @@ Carvex::Drivetrain& Carvex20_AIController::RequireDrivetrain() const {
     throw std::runtime_error("Carvex20_AIController: no Drivetrain on the car");
 }
 
+float Carvex20_AIController::BackwardSpeedKmh() const {
+    const auto* body = GetComponent<engine::Rigidbody>();
+    return body ? -glm::dot(body->velocity(), transform().forward()) * 3.6f : 0.0f;
+}
+
 void Carvex20_AIController::ConnectToInstances() {
     if (RaceManager) return;
     engine::GameObject* managerObject = world().Find("_RaceManager");
@@ -106,12 +111,20 @@ void Carvex20_AIController::ApplyDrive(float Throttle, float Brake, bool /*HandB
 
     if (isReversing) {
         VelmoraGear = Carvex::kReverseGear;
+        if (!isPreviouslyReversed) smoothingBeforeReverse_ = smoothInput;
         smoothInput = false;
         isPreviouslyReversed = true;
         gearChangedByAI = true;
         VelmoraBrake = 1;
         VelmoraThrottle = 1;
         VelmoraGearsAuto = true;
+        // Backing out is done at walking pace: faster than that the car
+        // coasts on the brake, so the locked steering turns it round rather
+        // than sending it backwards down the track.
+        if (BackwardSpeedKmh() > kReverseTopKmh) {
+            VelmoraThrottle = 0;
+            throttle = 0;
+        }
     } else {
         VelmoraThrottle = 1;
         if (VelmoraGear == Carvex::kNeutralGear && started) {
@@ -127,6 +140,9 @@ void Carvex20_AIController::ApplyDrive(float Throttle, float Brake, bool /*HandB
     else if (!isReversing) VelmoraBrake = brake;
 
     if (isPreviouslyReversed && !isReversing) {
+        // Reversing over: the inputs move gradually again, as before it (a
+        // car without smoothing would take every request's full throttle).
+        smoothInput = smoothingBeforeReverse_;
         isPreviouslyReversed = false;
         gearChangedByAI = true;
         VelmoraGear = Carvex::kFirstGear;

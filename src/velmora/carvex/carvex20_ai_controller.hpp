@@ -32,6 +32,9 @@ class Racer_Register;
 
 class Carvex20_AIController : public Carvex::CarController, public Interfaces::IVelmoraCarController {
 public:
+    /// Reversing, the car backs out no faster than this, km/h.
+    static constexpr float kReverseTopKmh = 15;
+
     // --- fields, in declaration order ---
     engine::Ref<Race_Manager> RaceManager;
     engine::Ref<Racer_Register> RaceRegister;
@@ -89,6 +92,10 @@ public:
 
 private:
     Carvex::Drivetrain& RequireDrivetrain() const;
+    /// Speed toward the car's tail, km/h (negative while rolling forwards).
+    float BackwardSpeedKmh() const;
+    /// The input-smoothing switch as it was before reversing began.
+    bool smoothingBeforeReverse_ = true;
 };
 
 }  // namespace Velmora

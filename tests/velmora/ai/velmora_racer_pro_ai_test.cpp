@@ -143,7 +143,8 @@ TEST_F(DriverTest, TheWaypointSwitchesInsideTheRandomBandAndWrapsAtTheEnd) {
 }
 
 TEST_F(DriverTest, ATargetBehindStartsReversingAndItEndsByDelayedInvokeOnceTheTargetIsAhead) {
-    Track({{0, 0, -20}, {0, 0, 100}});
+    // The path runs toward -z: the car at z = 0 faces away from it, short of its target.
+    Track({{0, 0, -20}, {0, 0, -100}});
     GameObject* car = AiCar({0, 0, 0}, 0, [](Velmora_Racer_Pro_AI& d) { d.UseSteerSmoothing = false; });
     world.Frame(0);
     driver->VelmoraSteer = 0.3f;
