@@ -38,6 +38,10 @@ TEST(GameCommandLineTest, RefusesUnknownOptionsAndBadValues) {
         auto r = ParseGameCommandLine(args);
         EXPECT_FALSE(r.error.empty()) << args[0];
     }
+    // Values from the command line are echoed bounded and printable.
+    const auto r = ParseGameCommandLine({"--frames", std::string(100000, '7') + "\x1b[2J"});
+    EXPECT_LT(r.error.size(), 160u) << r.error;
+    EXPECT_EQ(r.error.find('\x1b'), std::string::npos);
     EXPECT_TRUE(ParseGameCommandLine({}).error.empty());
     EXPECT_EQ(ParseGameCommandLine({}).options.scene, -1);
 }

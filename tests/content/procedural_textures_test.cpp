@@ -40,6 +40,12 @@ const Expected kTextures[] = {
     {"ui_cup_gold", 128, 128, false, false},       {"ui_cup_silver", 128, 128, false, false},
     {"ui_cup_bronze", 128, 128, false, false},     {"ui_lock", 128, 128, false, false},
     {"ui_cage", 128, 128, false, false},           {"ui_button", 256, 96, false, false},
+    {"ui_icon_pause", 128, 128, false, false},     {"ui_icon_camera", 128, 128, false, false},
+    {"ui_icon_mirror", 128, 128, false, false},    {"ui_icon_reset", 128, 128, false, false},
+    {"ui_icon_gear_up", 128, 128, false, false},   {"ui_icon_gear_down", 128, 128, false, false},
+    {"ui_icon_sound_on", 128, 128, false, false},  {"ui_icon_sound_off", 128, 128, false, false},
+    {"ui_icon_tilt", 128, 128, false, false},      {"ui_icon_buttons", 128, 128, false, false},
+    {"ui_icon_wheel", 128, 128, false, false},     {"ui_icon_auto_throttle", 128, 128, false, false},
 };
 
 // How much the picture changes across the line between column x - 1 and x (rows with

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "engine/core/log.hpp"
+
 namespace sim {
 namespace {
 
@@ -38,7 +40,7 @@ std::optional<SimOptions> ParseSimOptions(int argc, const char* const* argv, std
         const std::string_view arg = argv[i];
         auto value = [&](std::string_view& out) {
             if (i + 1 >= argc) {
-                error = std::string(arg) + " needs a value";
+                error = engine::Shown(arg) + " needs a value";
                 return false;
             }
             out = argv[++i];
@@ -49,7 +51,7 @@ std::optional<SimOptions> ParseSimOptions(int argc, const char* const* argv, std
             if (!value(text)) return false;
             auto v = Whole(text, lo, hi);
             if (!v) {
-                error = std::string(arg) + ": \"" + std::string(text) + "\" is not a whole number from " +
+                error = engine::Shown(arg) + ": \"" + engine::Shown(text) + "\" is not a whole number from " +
                         std::to_string(lo) + " to " + std::to_string(hi);
                 return false;
             }
@@ -66,7 +68,7 @@ std::optional<SimOptions> ParseSimOptions(int argc, const char* const* argv, std
             } else if (auto v = Whole(text, 1, 9)) {
                 o.track = static_cast<int>(*v);
             } else {
-                error = "--track: \"" + std::string(text) + "\" is not a track 1 to 9 or \"all\"";
+                error = "--track: \"" + engine::Shown(text) + "\" is not a track 1 to 9 or \"all\"";
                 return std::nullopt;
             }
         } else if (arg == "--car") {
@@ -101,7 +103,7 @@ std::optional<SimOptions> ParseSimOptions(int argc, const char* const* argv, std
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else {
-            error = "unknown option \"" + std::string(arg) + "\"";
+            error = "unknown option \"" + engine::Shown(arg) + "\"";
             return std::nullopt;
         }
     }

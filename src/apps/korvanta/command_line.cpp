@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "engine/core/log.hpp"
+
 namespace korvanta {
 namespace {
 
@@ -34,7 +36,7 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 std::string GameUsage() {
     return "usage: korvanta [--headless] [--frames N] [--seconds S] [--scene N] [--prefs-dir DIR]\n"
            "                [--seed N] [--script FILE] [--screenshot FILE] [--size WxH]\n"
-           "                [--fullscreen] [--log-file FILE]\n"
+           "                [--fullscreen] [--log-file FILE] [--fixed-fps N]\n"
            "  --headless         no window or sound device; fixed 1/60 s frames\n"
            "  --frames N         quit after N frames\n"
            "  --seconds S        quit after S seconds of real time\n"
@@ -45,7 +47,8 @@ std::string GameUsage() {
            "  --screenshot FILE  save a PNG of the last frame at exit\n"
            "  --size WxH         window size in pixels (default 1280x720)\n"
            "  --fullscreen       start in fullscreen\n"
-           "  --log-file FILE    also write the log to FILE\n";
+           "  --log-file FILE    also write the log to FILE\n"
+           "  --fixed-fps N      in a window, advance every frame by exactly 1/N s (repeatable runs)\n";
 }
 
 ParseResult ParseGameCommandLine(const std::vector<std::string>& args) {
@@ -55,7 +58,7 @@ ParseResult ParseGameCommandLine(const std::vector<std::string>& args) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
             if (i + 1 >= args.size()) {
-                r.error = a + " needs a value";
+                r.error = engine::Shown(a) + " needs a value";
                 return false;
             }
             out = args[++i];
@@ -71,22 +74,26 @@ ParseResult ParseGameCommandLine(const std::vector<std::string>& args) {
             o.fullscreen = true;
         } else if (a == "--frames") {
             if (!value(v)) break;
-            if (!ParseInt(v, 0, 1'000'000'000, n)) { r.error = "--frames takes a whole number, not '" + v + "'"; break; }
+            if (!ParseInt(v, 0, 1'000'000'000, n)) { r.error = "--frames takes a whole number, not '" + engine::Shown(v) + "'"; break; }
             o.frames = static_cast<int>(n);
         } else if (a == "--seconds") {
             if (!value(v)) break;
-            if (!ParseDouble(v, o.seconds)) { r.error = "--seconds takes a number of seconds, not '" + v + "'"; break; }
+            if (!ParseDouble(v, o.seconds)) { r.error = "--seconds takes a number of seconds, not '" + engine::Shown(v) + "'"; break; }
         } else if (a == "--scene") {
             if (!value(v)) break;
-            if (!ParseInt(v, 0, 12, n)) { r.error = "--scene takes a scene number from 0 to 12, not '" + v + "'"; break; }
+            if (!ParseInt(v, 0, 12, n)) { r.error = "--scene takes a scene number from 0 to 12, not '" + engine::Shown(v) + "'"; break; }
             o.scene = static_cast<int>(n);
         } else if (a == "--seed") {
             if (!value(v)) break;
-            if (!ParseInt(v, 0, INT64_MAX, n)) { r.error = "--seed takes a whole number, not '" + v + "'"; break; }
+            if (!ParseInt(v, 0, INT64_MAX, n)) { r.error = "--seed takes a whole number, not '" + engine::Shown(v) + "'"; break; }
             o.seed = static_cast<uint64_t>(n);
         } else if (a == "--size") {
             if (!value(v)) break;
-            if (!ParseSize(v, o.width, o.height)) { r.error = "--size takes WIDTHxHEIGHT (e.g. 1280x720), not '" + v + "'"; break; }
+            if (!ParseSize(v, o.width, o.height)) { r.error = "--size takes WIDTHxHEIGHT (e.g. 1280x720), not '" + engine::Shown(v) + "'"; break; }
+        } else if (a == "--fixed-fps") {
+            if (!value(v)) break;
+            if (!ParseInt(v, 1, 1000, n)) { r.error = "--fixed-fps takes frames per second from 1 to 1000, not '" + engine::Shown(v) + "'"; break; }
+            o.fixedFps = static_cast<int>(n);
         } else if (a == "--prefs-dir") {
             if (!value(o.prefsDir)) break;
         } else if (a == "--script") {
@@ -96,7 +103,7 @@ ParseResult ParseGameCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--log-file") {
             if (!value(o.logFile)) break;
         } else {
-            r.error = "unknown option '" + a + "'";
+            r.error = "unknown option '" + engine::Shown(a) + "'";
             break;
         }
     }

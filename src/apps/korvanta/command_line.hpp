@@ -24,6 +24,8 @@ struct GameOptions {
     int height = 720;
     bool fullscreen = false;
     std::string logFile;
+    /// Windowed: every frame advances by 1/fixedFps s of real time (0: as long as it took).
+    int fixedFps = 0;
     bool help = false;
 };
 

@@ -2,10 +2,12 @@
 // world with every scene, and hands it to the platform's main loop.
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "apps/korvanta/command_line.hpp"
+#include "content/procedural/house_ad_art.hpp"
 #include "content/scenes/autopilot.hpp"
 #include "content/scenes/scene_registry.hpp"
 #include "engine/core/application.hpp"
@@ -16,6 +18,8 @@
 #include "engine/gui/gui_system.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/script/script_runner.hpp"
+#include "engine/services/services_config.hpp"
+#include "game/services/platform_services.hpp"
 
 int main(int argc, char** argv) {
     using namespace engine;
@@ -30,8 +34,16 @@ int main(int argc, char** argv) {
         std::fputs(korvanta::GameUsage().c_str(), stdout);
         return 0;
     }
+    if (!o.screenshotFile.empty()) {
+        const std::filesystem::path folder = std::filesystem::path(o.screenshotFile).parent_path();
+        std::error_code ec;
+        if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+            std::fprintf(stderr, "korvanta: --screenshot: the folder %s does not exist\n", Shown(folder.string(), 160).c_str());
+            return 2;
+        }
+    }
     if (!o.logFile.empty() && !Log::SetFile(o.logFile)) {
-        std::fprintf(stderr, "korvanta: cannot open the log file %s\n", o.logFile.c_str());
+        std::fprintf(stderr, "korvanta: cannot open the log file %s\n", Shown(o.logFile, 160).c_str());
         return 2;
     }
 
@@ -45,6 +57,10 @@ int main(int argc, char** argv) {
     Application::SetHeadless(o.headless);
     World world;
     world.GetSubsystem<GuiSystem>();  // the GUI passes of the HUDs and screens
+    // Ads, game services and links, as the shipped configuration has them.
+    content::house_ads::InstallServiceArtwork();
+    game::InstallPlatformServices(world, services::ServicesConfig::Load(services::ServicesConfig::DefaultPath()),
+                                  {saveDir});
     content::RegisterGameScenes(world);
     content::StartGame(world, o.scene);
 
@@ -52,7 +68,7 @@ int main(int argc, char** argv) {
     if (!o.scriptFile.empty()) {
         std::string error;
         if (!script.Load(o.scriptFile, &error)) {
-            std::fprintf(stderr, "korvanta: %s\n", error.c_str());
+            std::fprintf(stderr, "korvanta: %s\n", error.c_str());  // names the file, bounded
             return 2;
         }
     }
@@ -66,6 +82,7 @@ int main(int argc, char** argv) {
     run.fullscreen = o.fullscreen;
     run.screenshotPath = o.screenshotFile;
     run.saveDirectory = saveDir;
+    if (o.fixedFps > 0) run.windowFrameSeconds = 1.0 / o.fixedFps;
     platform::Hooks hooks;
     if (!o.scriptFile.empty()) hooks.beforeFrame = [&](World& w) { script.BeforeFrame(w); };
     // `autopilot on` hands the player's car to the computer driver, as korvanta-sim does.
@@ -73,6 +90,7 @@ int main(int argc, char** argv) {
     script.SetScreenshotHandler([](const std::string& path) { return platform::SaveScreenshot(path); });
 
     int code = platform::Run(world, run, hooks);
+    game::RemovePlatformServices();
     if (!Prefs::Save()) Log::Warning("korvanta: the save could not be written at quit");
     return code;
 }

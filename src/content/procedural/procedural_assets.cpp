@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 
+#include "content/procedural/control_icons.hpp"
 #include "content/procedural/ground_textures.hpp"
 #include "content/procedural/music.hpp"
 #include "content/procedural/synth.hpp"
@@ -58,6 +59,7 @@ struct Registry {
         tex("ui_lock", [] { return t::Lock(); });
         tex("ui_cage", [] { return t::Cage(); });
         tex("ui_button", [] { return t::Button(); });
+        ForEachControlIcon(tex);
 
         auto clip = [&](const char* name, bool loops, std::function<std::vector<float>()> make) {
             ClipEntry& e = clips[name];

@@ -7,7 +7,8 @@
 // "checker", "start_grid", "arrow_panel", "ui_steering_wheel",
 // "ui_pedal_throttle", "ui_pedal_brake", "ui_arrow_left", "ui_arrow_right",
 // "ui_medal_gold", "ui_medal_silver", "ui_medal_bronze", "ui_cup_gold",
-// "ui_cup_silver", "ui_cup_bronze", "ui_lock", "ui_cage", "ui_button".
+// "ui_cup_silver", "ui_cup_bronze", "ui_lock", "ui_cage", "ui_button", and the
+// race screen's button icons "ui_icon_*" (control_icons.hpp).
 // Clips: "click", "countdown", "start_horn", "checkpoint", "engine_loop"
 // (play at pitch rpm / sounds::kEngineLoopRpm), "skid_loop", "crash",
 // "music_menu", "music_race".

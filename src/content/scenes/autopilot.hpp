@@ -3,10 +3,11 @@
 //
 // Every player car of a track scene is built with the computer driver's
 // parts switched off (Carvex20_AIController and Velmora_Racer_Pro_AI beside
-// its plain controller). Engaging the autopilot switches the plain controller
-// off and those two on, with the driver heading for the waypoint ahead of the
-// car, so a car taken over in mid-race drives on rather than turning back to
-// the first waypoint. Headless races (korvanta-sim) engage it before the
+// the player's input adapter). Engaging the autopilot switches the player's
+// adapter off and those two on, with the driver heading for the waypoint
+// ahead of the car, so a car taken over in mid-race drives on rather than
+// turning back to the first waypoint. It is the same switch as the
+// end-of-race hand-over (game::SwitchAutopilot::HandCarToComputer). Headless races (korvanta-sim) engage it before the
 // start; the scripted-input command `autopilot on` engages it at any time.
 
 namespace engine {

@@ -5,7 +5,9 @@
 #include "content/scenes/stand_in_driving.hpp"
 #include "content/scenes/start_screen.hpp"
 #include "content/scenes/track_scene.hpp"
+#include "engine/audio/audio_system.hpp"
 #include "engine/core/world.hpp"
+#include "game/progress/main_variables.hpp"
 
 namespace content {
 namespace {
@@ -41,6 +43,11 @@ void RegisterGameScenes(engine::World& world) {
 }
 
 void StartGame(engine::World& world, int scene) {
+    // The stored sound option switches the engine's global audio pause.
+    game::MainVariables::SetAudioPauseHook([](bool paused) { engine::AudioSystem::SetPaused(paused); });
+    // The stored options (sound, view, steering) hold from the first scene on,
+    // also when the game starts straight in a race.
+    game::MainVariables::readMemory();
     // The whole game runs at one and a half times real time.
     world.time.timeScale = 1.5f;
     world.LoadSceneNow(scene >= 0 ? scene : kConsentScene);

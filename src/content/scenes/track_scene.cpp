@@ -8,6 +8,7 @@
 #include "content/cars/car_model.hpp"
 #include "content/procedural/procedural_assets.hpp"
 #include "content/scenes/grid_view_camera.hpp"
+#include "content/scenes/race_controls_screen.hpp"
 #include "content/tracks/track_builder.hpp"
 #include "content/tracks/track_def.hpp"
 #include "content/tracks/track_layout.hpp"
@@ -163,8 +164,11 @@ void GiveCarTemplates(Velmora::Race_Manager& m, int track) {
     engine::PrefabRef* slots[3] = {&m.HumanRacerPrefab1, &m.HumanRacerPrefab2, &m.HumanRacerPrefab3};
     for (size_t i = 0; i < players.size() && i < 3; ++i) {
         const int carClass = static_cast<int>(i) + 1;
-        *slots[i] = MakeCarPrefab(players[i], [carClass](GameObject& car, const CarPrefabSpec&) {
+        CarPrefabSpec spec = players[i];
+        spec.addController = false;  // the player's input adapter is the car's controller
+        *slots[i] = MakeCarPrefab(spec, [carClass](GameObject& car, const CarPrefabSpec&) {
             car.AddComponent<Velmora::Racer_Register>()->RacerName = "Player";
+            AddPlayerControls(car);
             AddComputerDriver(car, kAutopilotLevel, carClass, false);
         });
     }
@@ -369,6 +373,7 @@ bool BuildTrackScene(engine::World& world, int trackNumber) {
     ApplyRaceSettings(*manager, *layout, objects);
 #ifdef KORVANTA_CAR_PREFABS
     GiveCarTemplates(*manager, trackNumber);
+    BuildRaceControls(world);
 #else
     ParkCarsOnGrid(world, *layout, cars);
 #endif

@@ -1,6 +1,7 @@
 #include "content/tracks/track_def.hpp"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -21,6 +22,14 @@ const std::vector<std::string>& TrackThemes() {
 }
 
 namespace {
+
+// What a track file may describe: a course that fits in a few kilometres of
+// land, so building it stays within memory and a second or so of work.
+constexpr float kMaxCoordinate = 5000.0f;   // metres from the origin, x and z
+constexpr float kMaxElevation = 500.0f;     // metres up or down
+constexpr float kMaxRoadWidth = 40.0f;      // metres
+constexpr float kMaxCourseLength = 20000.0f;  // metres round the control points
+constexpr size_t kMaxControlPoints = 2000;
 
 /// Thrown inside the parser only; turned into one log line by ParseTrackDef.
 struct TrackFileError {
@@ -46,7 +55,19 @@ int ReadInt(const json& obj, const char* key, int fallback) {
     auto it = obj.find(key);
     if (it == obj.end()) return fallback;
     if (!it->is_number_integer()) Fail(std::string("\"") + key + "\" must be a whole number");
+    const bool fits = it->is_number_unsigned() ? it->get<uint64_t>() <= static_cast<uint64_t>(INT_MAX)
+                                               : it->get<int64_t>() >= INT_MIN && it->get<int64_t>() <= INT_MAX;
+    if (!fits) Fail(std::string("\"") + key + "\" is out of range");
     return it->get<int>();
+}
+
+/// A number that must lie in [lo, hi] (units in the message's caller).
+float ReadFloatIn(const json& obj, const char* key, float fallback, float lo, float hi) {
+    const float v = ReadFloat(obj, key, fallback);
+    if (v < lo || v > hi)
+        Fail(std::string("\"") + key + "\" is " + std::to_string(v) + ", expected " + std::to_string(lo) + " to " +
+             std::to_string(hi));
+    return v;
 }
 
 bool ReadBool(const json& obj, const char* key, bool fallback) {
@@ -92,6 +113,10 @@ ControlPoint ReadControlPoint(const json& p, size_t index) {
         if (!std::isfinite(v[i])) Fail(where + " holds a value that is not finite");
     }
     if (p.size() == 4 && v[3] < 4.0f) Fail(where + " has a road width below 4 m");
+    if (p.size() == 4 && v[3] > kMaxRoadWidth) Fail(where + " has a road width above " + std::to_string(static_cast<int>(kMaxRoadWidth)) + " m");
+    if (std::fabs(v[0]) > kMaxCoordinate || std::fabs(v[1]) > kMaxCoordinate)
+        Fail(where + " lies more than " + std::to_string(static_cast<int>(kMaxCoordinate)) + " m from the origin");
+    if (std::fabs(v[2]) > kMaxElevation) Fail(where + " lies more than " + std::to_string(static_cast<int>(kMaxElevation)) + " m up or down");
     return ControlPoint{v[0], v[1], v[2], v[3]};
 }
 
@@ -99,9 +124,10 @@ void ReadRace(const json& r, RaceSettings& s, const std::string& source) {
     s.RaceType = ReadChoice(r, "RaceType", s.RaceType,
                             {"Sprint", "Circuit", "TimeAttack", "LapKnockout", "Speedtrap"});
     s.RaceLaps = ReadInt(r, "RaceLaps", s.RaceLaps);
-    if (s.RaceLaps < 1) {
-        Warn(source, "RaceLaps " + std::to_string(s.RaceLaps) + " raised to 1");
-        s.RaceLaps = 1;
+    if (s.RaceLaps < 1 || s.RaceLaps > 99) {
+        const int clamped = std::clamp(s.RaceLaps, 1, 99);
+        Warn(source, "RaceLaps " + std::to_string(s.RaceLaps) + " clamped to " + std::to_string(clamped));
+        s.RaceLaps = clamped;
     }
     s.RacePlayers = ReadInt(r, "RacePlayers", s.RacePlayers);
     if (s.RacePlayers < 1 || s.RacePlayers > 8) {
@@ -118,6 +144,11 @@ void ReadRace(const json& r, RaceSettings& s, const std::string& source) {
         s.PlayerSpawnPosition = clamped;
     }
     s.TimerCountdownFrom = ReadInt(r, "TimerCountdownFrom", s.TimerCountdownFrom);
+    if (s.TimerCountdownFrom < 0 || s.TimerCountdownFrom > 10) {
+        const int clamped = std::clamp(s.TimerCountdownFrom, 0, 10);
+        Warn(source, "TimerCountdownFrom " + std::to_string(s.TimerCountdownFrom) + " clamped to " + std::to_string(clamped));
+        s.TimerCountdownFrom = clamped;
+    }
     s.DistancePointDensity = ReadInt(r, "DistancePointDensity", s.DistancePointDensity);
     if (s.DistancePointDensity < 0 || s.DistancePointDensity >= 1000) {
         Warn(source, "DistancePointDensity " + std::to_string(s.DistancePointDensity) +
@@ -148,23 +179,34 @@ TrackDef ReadTrack(const json& root, const std::string& source) {
     auto cl = root.find("centerline");
     if (cl == root.end()) Fail("\"centerline\" is missing");
     if (!cl->is_array()) Fail("\"centerline\" must be an array of points");
+    if (cl->size() > kMaxControlPoints)
+        Fail("\"centerline\" has " + std::to_string(cl->size()) + " points, at most " + std::to_string(kMaxControlPoints));
     for (size_t i = 0; i < cl->size(); ++i) def.centerline.push_back(ReadControlPoint((*cl)[i], i));
     if (def.centerline.size() < 4) Fail("\"centerline\" needs at least 4 points, has " + std::to_string(def.centerline.size()));
+    float course = 0;
+    for (size_t i = 0; i < def.centerline.size(); ++i) {
+        const ControlPoint& a = def.centerline[i];
+        const ControlPoint& b = def.centerline[(i + 1) % def.centerline.size()];
+        course += std::hypot(b.x - a.x, b.z - a.z);
+    }
+    if (course > kMaxCourseLength)
+        Fail("the centerline runs " + std::to_string(static_cast<int>(course)) + " m, at most " +
+             std::to_string(static_cast<int>(kMaxCourseLength)));
 
     const json& start = Section(root, "start");
     def.startPoint = ReadInt(start, "point", def.startPoint);
     if (def.startPoint < 0 || def.startPoint >= static_cast<int>(def.centerline.size()))
         Fail("\"start.point\" " + std::to_string(def.startPoint) + " is not a centerline point");
-    def.startOffset = ReadFloat(start, "offset", def.startOffset);
+    def.startOffset = ReadFloatIn(start, "offset", def.startOffset, -kMaxCourseLength, kMaxCourseLength);
 
     const json& road = Section(root, "road");
     def.road.width = ReadFloat(road, "width", def.road.width);
     if (def.road.width < 4) Fail("\"road.width\" must be at least 4 m");
-    def.road.runoff = ReadFloat(road, "runoff", def.road.runoff);
-    if (def.road.runoff < 0.5f) Fail("\"road.runoff\" must be at least 0.5 m");
+    if (def.road.width > kMaxRoadWidth) Fail("\"road.width\" must be at most " + std::to_string(static_cast<int>(kMaxRoadWidth)) + " m");
+    def.road.runoff = ReadFloatIn(road, "runoff", def.road.runoff, 0.5f, 100.0f);
     def.road.kerbWidth = ReadFloat(road, "kerbWidth", def.road.kerbWidth);
     def.road.kerbWidth = std::clamp(def.road.kerbWidth, 0.0f, def.road.runoff);
-    def.road.barrierHeight = ReadFloat(road, "barrierHeight", def.road.barrierHeight);
+    def.road.barrierHeight = ReadFloatIn(road, "barrierHeight", def.road.barrierHeight, 0.0f, 10.0f);
     def.road.barrier = ReadChoice(road, "barrier", def.road.barrier, {"tyres", "wall", "guardrail"});
 
     def.waypointSpacing = ReadFloat(root, "waypointSpacing", def.waypointSpacing);
@@ -200,7 +242,7 @@ TrackDef ReadTrack(const json& root, const std::string& source) {
     if (auto it = scen.find("stands"); it != scen.end()) {
         if (!it->is_array()) Fail("\"scenery.stands\" must be an array of lap fractions");
         for (const auto& s : *it) {
-            if (!s.is_number()) Fail("\"scenery.stands\" must hold numbers");
+            if (!s.is_number() || !std::isfinite(s.get<float>())) Fail("\"scenery.stands\" must hold finite numbers");
             def.scenery.stands.push_back(s.get<float>() - std::floor(s.get<float>()));
         }
     }
@@ -228,7 +270,8 @@ std::optional<TrackDef> ParseTrackDef(const std::string& text, const std::string
     json root;
     try {
         root = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // Syntax errors and numbers beyond double range (1e400) alike.
         engine::Log::Error("Tracks: " + source + ": not valid JSON (" + e.what() + ")");
         return std::nullopt;
     }

@@ -1,5 +1,6 @@
 #include "engine/core/log.hpp"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -97,6 +98,18 @@ void DebugBreak() {
     }
     std::fclose(f);
     if (traced) std::raise(SIGTRAP);
+}
+
+std::string Shown(std::string_view outside, size_t maxChars) {
+    std::string out;
+    const size_t n = std::min(outside.size(), maxChars);
+    out.reserve(n + 24);
+    for (size_t i = 0; i < n; ++i) {
+        const unsigned char c = static_cast<unsigned char>(outside[i]);
+        out.push_back(c >= 0x20 && c < 0x7f ? static_cast<char>(c) : '?');
+    }
+    if (outside.size() > maxChars) out += "... (" + std::to_string(outside.size()) + " bytes)";
+    return out;
 }
 
 }  // namespace engine

@@ -30,6 +30,11 @@ public:
     static void RemoveSink(int id);
 };
 
+/// Text from outside (a command-line value, a script word, a file's key) fit
+/// to be shown in a message: at most `maxChars` bytes of it, control and
+/// non-ASCII bytes as '?', and "... (N bytes)" when it was cut.
+std::string Shown(std::string_view outside, size_t maxChars = 48);
+
 /// Stops in the debugger when one is attached; does nothing otherwise.
 void DebugBreak();
 

@@ -3,10 +3,20 @@
 // case-sensitive text keys, kept in `prefs.json` in the save directory.
 //
 // File format: {"version": 1, "int": {...}, "float": {...}, "string": {...}}.
-// Writes are atomic (temporary file, flush, fsync, rename) and happen at the
-// end of any frame in which a value changed (FlushIfDirty) and at quit. A file
-// that cannot be read is moved aside as `prefs.json.corrupt-<unix time>`, a
-// warning is logged, and the store starts empty. The file is mode 0600.
+// Writes are atomic (see atomic_file.hpp) and happen at the end of any frame in
+// which a value changed (FlushIfDirty) and at quit; a failing write keeps the
+// previous file, is logged once and retried. The file is mode 0600.
+//
+// Reading, three cases:
+//   - no file: a first launch, the store starts empty;
+//   - a file whose content the store cannot take (not JSON, wrong kinds, an int
+//     beyond 32 bits, a float beyond float range): moved aside as
+//     `prefs.json.corrupt-<unix time>` (then "-1", "-2"... so no copy is ever
+//     overwritten), a warning is logged, the store starts empty;
+//   - something there that cannot be read at all (no permission, a folder, a
+//     FIFO): an error is logged, the store starts empty, and it never writes
+//     over that file this session (the progress is there, only unseen).
+// Values that JSON cannot hold (infinite or NaN floats) are refused by SetFloat.
 
 #include <optional>
 #include <string>
@@ -38,7 +48,7 @@ public:
     /// Writes the file now.
     static bool Save();
     static bool IsDirty();
-    /// The last write error, if the last write failed.
+    /// The last write error, if the last write failed (or why saving is off).
     static std::optional<std::string> LastError();
 };
 

@@ -481,6 +481,8 @@ void World::Frame(double realDeltaSeconds) {
     lap(pt.update);
     RunInvokes();
     lap(pt.invokes);
+    for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->Animate(*this);
+    lap(pt.animate);
     ForEachInPass(kPassLateUpdate, [&](Component& c) { Guarded(c, "LateUpdate", [&] { c.LateUpdate(); }); });
     lap(pt.lateUpdate);
     for (auto& s : subsystems_) s->Render(*this);

@@ -11,11 +11,13 @@
 //   4. Start for components added during the fixed steps
 //   5. Update
 //   6. due invokes
-//   7. LateUpdate
-//   8. subsystems render
-//   9. GUI pass (OnGUI between the subsystems' BeginGui and EndGui)
-//  10. deferred destroys, then a pending scene load
-//  11. the preference store is written if a value changed
+//   7. animation (every subsystem's Animate: clips advance by game time,
+//      their events call operations by name, then the poses are written)
+//   8. LateUpdate
+//   9. subsystems render
+//  10. GUI pass (OnGUI between the subsystems' BeginGui and EndGui)
+//  11. deferred destroys, then a pending scene load
+//  12. the preference store is written if a value changed
 
 #include <functional>
 #include <map>
@@ -37,6 +39,8 @@ public:
     virtual ~Subsystem() = default;
     /// After FixedUpdate in each fixed step (physics steps here).
     virtual void FixedStep(World&, float /*dt*/) {}
+    /// After Update and the due invokes, before LateUpdate (animation runs here).
+    virtual void Animate(World&) {}
     virtual void Render(World&) {}
     virtual void BeginGui(World&) {}
     virtual void EndGui(World&) {}
@@ -113,10 +117,11 @@ public:
     TimeState time;
     /// Wall-clock seconds spent in each phase since the world was made (or Reset).
     struct PhaseTimes {
-        double starts = 0, fixedUpdate = 0, fixedStep = 0, update = 0, invokes = 0, lateUpdate = 0,
-               render = 0, gui = 0, frameEnd = 0;
+        double starts = 0, fixedUpdate = 0, fixedStep = 0, update = 0, invokes = 0, animate = 0,
+               lateUpdate = 0, render = 0, gui = 0, frameEnd = 0;
         double Total() const {
-            return starts + fixedUpdate + fixedStep + update + invokes + lateUpdate + render + gui + frameEnd;
+            return starts + fixedUpdate + fixedStep + update + invokes + animate + lateUpdate + render + gui +
+                   frameEnd;
         }
         void Reset() { *this = PhaseTimes{}; }
     };

@@ -41,7 +41,7 @@ enum PadButton {
 };
 
 std::vector<Input::AxisBinding> DefaultAxes() {
-    return {
+    std::vector<Input::AxisBinding> axes = {
         {"Throttle", {"w", "up"}, {}, kTriggerRight, false, true, {}, {}},
         {"Brake", {"s", "down"}, {}, kTriggerLeft, false, true, {}, {}},
         {"Horizontal", {"d", "right"}, {"a", "left"}, kLeftX, false, false, {kDpadRight}, {kDpadLeft}},
@@ -49,6 +49,13 @@ std::vector<Input::AxisBinding> DefaultAxes() {
         {"Handbrake", {"space"}, {}, -1, false, true, {kA}, {}},
         {"Clutch", {"left shift"}, {}, -1, false, true, {kX}, {}},
     };
+    // Steering keys ramp in over 0.4 s and centre in 0.2 s: a tap corrects, a
+    // hold gives full lock. Pedals come up to full in a quarter second.
+    for (auto& a : axes) {
+        if (a.name == "Horizontal") a.sensitivity = 2.5f, a.gravity = 5.0f;
+        if (a.name == "Throttle" || a.name == "Brake") a.sensitivity = 4.0f, a.gravity = 6.0f;
+    }
+    return axes;
 }
 
 std::vector<Input::ButtonBinding> DefaultButtons() {
@@ -176,7 +183,7 @@ void Advance() {
         const float target = DigitalTarget(a);
         float& v = s.smoothed[a.name];
         if (target != 0 && v != 0 && (target > 0) != (v > 0)) v = 0;  // reversing snaps through 0
-        v = MoveTowards(v, target, Input::kAxisSensitivity * dt);
+        v = MoveTowards(v, target, (target != 0 ? a.sensitivity : a.gravity) * dt);
     }
     // Desktop tilt follows the steering keys and the left stick.
     float steer = 0;

@@ -10,9 +10,12 @@
 //   - acceleration() is in g: a device lying flat, face up, reads (0, 0, -1);
 //     tilting it to the right gives +x. Desktops have no sensor: the steering
 //     keys and the left stick tilt a virtual device (see docs/controls.md).
-//   - Named axes move smoothly towards the keys' target (3 units a second,
-//     back to 0 at 3 units a second, snapping through 0 on reversal); pad
-//     sticks and triggers are read as they are, past a small dead zone.
+//   - Named axes move smoothly towards the keys' target like an analogue
+//     stick: each axis ramps in at its sensitivity and back to 0 at its
+//     gravity (units a second), snapping through 0 on reversal, so a tap is
+//     a small correction and a hold full travel; pad sticks and triggers are
+//     read as they are, past a small dead zone. Keys and pad add up to the
+//     larger of the two, so a stick at rest never masks a held key.
 //
 // Smoothing and tilt advance with the current world's unscaled (real) clock,
 // so they keep working while the game is paused (time scale 0) and step
@@ -113,6 +116,12 @@ public:
     static Vec2 mouseScrollDelta();
 
     // --- bindings ---
+    /// Default units per second the keyboard axes move (3) and the desktop tilt speed in
+    /// degrees per second (180); maximum desktop tilt is 90 degrees (1 g sideways).
+    static constexpr float kAxisSensitivity = 3.0f;
+    static constexpr float kTiltDegreesPerSecond = 180.0f;
+    static constexpr float kMaxTiltDegrees = 90.0f;
+    static constexpr float kPadDeadZone = 0.15f;
     struct AxisBinding {
         std::string name;
         std::vector<std::string> positiveKeys, negativeKeys;
@@ -120,6 +129,10 @@ public:
         bool invertPadAxis = false;
         bool pedal = false;       ///< 0..1 (negative pad values are ignored)
         std::vector<int> positivePadButtons, negativePadButtons;
+        /// Units a second the keyboard value ramps towards a held key's target.
+        float sensitivity = kAxisSensitivity;
+        /// Units a second it returns to 0 once the keys are released.
+        float gravity = kAxisSensitivity;
     };
     struct ButtonBinding {
         std::string name;
@@ -132,12 +145,6 @@ public:
     static std::vector<AxisBinding> axes();
     static std::vector<ButtonBinding> buttons();
 
-    /// Units per second the keyboard axes move (3) and the desktop tilt speed in
-    /// degrees per second (180); maximum desktop tilt is 90 degrees (1 g sideways).
-    static constexpr float kAxisSensitivity = 3.0f;
-    static constexpr float kTiltDegreesPerSecond = 180.0f;
-    static constexpr float kMaxTiltDegrees = 90.0f;
-    static constexpr float kPadDeadZone = 0.15f;
 
     /// Forgets every key, touch, reading and binding change (tests).
     static void Reset();

@@ -50,7 +50,7 @@ bool ReadLastFrame(std::vector<uint8_t>& rgba, int& width, int& height);
 /// True while Run has a window open.
 bool HasWindow();
 
-/// Writes RGBA8 pixels (top row first) as a PNG, creating missing folders.
+/// Writes RGBA8 pixels (top row first) as a PNG; false (logged) when the folder does not exist.
 bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
 
 }  // namespace engine::platform

@@ -12,11 +12,16 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
         Log::Warning("Platform: no pixels to write to " + path);
         return false;
     }
+    // Pictures go where they are asked, into folders that exist: a path from the
+    // command line or a script never makes folders of its own.
     std::error_code ec;
     const auto parent = std::filesystem::path(path).parent_path();
-    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    if (!parent.empty() && !std::filesystem::is_directory(parent, ec)) {
+        Log::Warning("Platform: cannot write " + Shown(path, 160) + ": the folder does not exist");
+        return false;
+    }
     if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
-        Log::Warning("Platform: cannot write " + path);
+        Log::Warning("Platform: cannot write " + Shown(path, 160));
         return false;
     }
     return true;

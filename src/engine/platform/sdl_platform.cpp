@@ -16,6 +16,8 @@
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/platform.hpp"
+#include "engine/platform/sanitizer_support.hpp"
+#include "engine/platform/url_opener.hpp"
 #include "engine/platform/sdl_events.hpp"
 #include "engine/render/frame_target.hpp"
 #include "engine/render/gl.hpp"
@@ -115,6 +117,8 @@ void ToggleFullscreen() {
 std::string NextScreenshotPath(const std::string& directory) {
     namespace fs = std::filesystem;
     const fs::path dir = directory.empty() ? fs::path(".") : fs::path(directory);
+    std::error_code made;
+    fs::create_directories(dir, made);  // the save folder is the game's own
     for (int n = S().screenshotNumber + 1; n < 100000; ++n) {
         char name[32];
         std::snprintf(name, sizeof name, "screenshot-%03d.png", n);
@@ -282,6 +286,7 @@ bool CreateWindowAndContext(const RunOptions& options) {
 }
 
 void DestroyWindowAndContext() {
+    PinLoadedLibrariesForLeakReports();
     State& s = S();
     for (auto& [id, listener] : std::map<int, ContextListener>(s.contextListeners)) listener(false);
     s.target.Release();
@@ -341,11 +346,7 @@ int RunWindowed(World& world, const RunOptions& options, const Hooks& hooks) {
         return kExitNoDisplay;
     }
     Application::SetHeadless(false);
-    Application::SetOpenUrlHandler([](const std::string& url) {
-        // SDL reports success even when nothing could open the link; log the request.
-        Log::Message("Platform: opening link " + url);
-        return SDL_OpenURL(url.c_str()) == 0;
-    });
+    InstallUrlOpener();  // only the configured links open
     for (int i = 0; i < SDL_NumJoysticks(); ++i) OpenController(i);
     for (int i = 0; i < SDL_NumSensors(); ++i)
         if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) {
@@ -402,7 +403,7 @@ int RunWindowed(World& world, const RunOptions& options, const Hooks& hooks) {
         if (ShouldStop(options, frames, static_cast<double>(now - start) / frequency)) break;
     }
     if (!options.screenshotPath.empty()) SaveScreenshot(options.screenshotPath);
-    Application::SetOpenUrlHandler(nullptr);
+    InstallUrlOpener();  // links still go through the allowed list, with no window to open them
     DestroyWindowAndContext();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
     return Application::ExitCode();

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/core/application.hpp"
+#include "engine/core/atomic_file.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/prefs.hpp"
 #include "engine/gui/gui_system.hpp"
@@ -92,6 +93,16 @@ bool ParseNumber(const std::string& s, double& out) {
     return end && *end == '\0' && std::isfinite(out);
 }
 
+/// A number Check has already accepted, as a float (tiny values become 0, never an error).
+float Number(const std::string& s) {
+    double v = 0;
+    ParseNumber(s, v);
+    return static_cast<float>(v);
+}
+
+/// A device's reading stays within a few g; anything beyond this is a typing slip.
+constexpr double kMaxTiltG = 16;
+
 bool ParseInt(const std::string& s, long& out) {
     if (s.empty()) return false;
     char* end = nullptr;
@@ -115,7 +126,7 @@ float Coordinate(const std::string& s, int screenSize) {
     return static_cast<float>(v);
 }
 
-std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+std::string Quote(const std::string& s) { return "\"" + Shown(s) + "\""; }
 
 std::string FormatSeconds(double s) {
     std::ostringstream out;
@@ -155,7 +166,9 @@ std::string Check(ScriptRunner::Command& c, const std::string& word) {
             break;
         case Op::Tilt:
             for (const auto& s : a)
-                if (!ParseNumber(s, d)) return "tilt needs X Y Z in g, got " + Quote(s);
+                if (!ParseNumber(s, d) || std::abs(d) > kMaxTiltG)
+                    return "tilt needs X Y Z in g (each from -" + FormatSeconds(kMaxTiltG) + " to " +
+                           FormatSeconds(kMaxTiltG) + "), got " + Quote(s);
             break;
         case Op::Autopilot:
             if (a[0] != "on") return "autopilot only knows \"on\", got " + Quote(a[0]);
@@ -199,14 +212,14 @@ bool TextOf(GameObject& go, std::string& out) {
 // --- loading ---
 
 bool ScriptRunner::Load(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = "cannot read the script " + path;
-        return false;
+    std::string text, why;
+    switch (ReadSmallFile(path, text, &why, 4u << 20)) {
+        case ReadResult::Ok: return LoadFromString(text, path, error);
+        case ReadResult::Missing: why = "no such file"; break;
+        case ReadResult::Unreadable: break;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return LoadFromString(ss.str(), path, error);
+    if (error) *error = "cannot read the script " + Shown(path, 160) + " (" + why + ")";
+    return false;
 }
 
 bool ScriptRunner::LoadFromString(const std::string& text, const std::string& name, std::string* error) {
@@ -379,7 +392,7 @@ ScriptRunner::Result ScriptRunner::Run(Command& c, World& world, double now) {
             return Result::Yield;
 
         case Op::Tilt:
-            Input::OnAccelerometer(std::stof(a[0]), std::stof(a[1]), std::stof(a[2]));
+            Input::OnAccelerometer(Number(a[0]), Number(a[1]), Number(a[2]));
             return Result::Done;
 
         case Op::Autopilot:

@@ -39,7 +39,7 @@ RectTransform& Canvas::rectTransform() const {
 
 void Canvas::Awake() {
     if (!GetComponent<RectTransform>()) gameObject().AddComponent<RectTransform>();
-    world().GetSubsystem<EventSystem>();
+    world().GetSubsystem<EventSystem>().RegisterCanvas(*this);
 }
 
 void Canvas::UpdateLayout() { rectTransform().ApplyLayoutRecursive(); }

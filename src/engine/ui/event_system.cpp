@@ -128,10 +128,15 @@ void EventSystem::Render(World&) {
 
 void EventSystem::SceneUnloading(World&) { pointers_.clear(); }
 
+void EventSystem::RegisterCanvas(Canvas& canvas) { canvases_.emplace_back(&canvas); }
+
 std::vector<Canvas*> EventSystem::SortedCanvases() const {
+    std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
     std::vector<Canvas*> out;
-    for (Canvas* c : world_.FindObjectsOfType<Canvas>())
-        if (c->isRootCanvas()) out.push_back(c);
+    for (const Ref<Canvas>& ref : canvases_) {
+        Canvas* c = ref.Get();
+        if (c->isActiveAndEnabled() && !c->gameObject().destroyed() && c->isRootCanvas()) out.push_back(c);
+    }
     std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
         return a->InstanceId() < b->InstanceId();

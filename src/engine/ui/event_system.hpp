@@ -52,6 +52,9 @@ public:
 
     /// Root canvases in drawing order (bottom first).
     std::vector<Canvas*> SortedCanvases() const;
+    /// Called by every canvas when it wakes: the event system keeps the list
+    /// itself rather than search the whole world for canvases three times a frame.
+    void RegisterCanvas(Canvas& canvas);
     /// Lays out every root canvas now.
     void UpdateLayout();
     /// The topmost graphic under a screen point (pixels, y up), or nullptr.
@@ -83,6 +86,7 @@ private:
 
     World& world_;
     std::map<int, Pointer> pointers_;
+    mutable std::vector<Ref<Canvas>> canvases_;  // every canvas that woke; destroyed ones read empty
 };
 
 /// The object with a component implementing T, from `object` upwards, or nullptr.

@@ -1,5 +1,7 @@
 #include "game/progress/main_variables.hpp"
 
+#include <algorithm>
+#include <limits>
 #include <numeric>
 #include <string>
 
@@ -198,7 +200,14 @@ void MainVariables::SubmitScores() {
     if (SubmitHook()) SubmitHook()();
 }
 
-int MainVariables::PointsTotal() { return std::accumulate(pointArray.begin(), pointArray.end(), 0); }
+int MainVariables::PointsTotal() { return SaturatingSum(pointArray); }
+
+int MainVariables::SaturatingSum(const std::vector<int>& values) {
+    // A save edited by hand can hold entries near the int limits: add in 64
+    // bits (nine ints cannot overflow it) and clamp into the int range.
+    const long long sum = std::accumulate(values.begin(), values.end(), 0LL);
+    return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 bool MainVariables::IsTrackUnlocked(int track, int pointsTotal) {
     if (track < 1 || track > kTrackCount) return false;

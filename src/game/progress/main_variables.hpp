@@ -62,8 +62,11 @@ public:
     static void SubmitScores();
 
     // --- track unlocking ---
-    /// Sum of the 9 entries of pointArray.
+    /// Sum of the 9 entries of pointArray (SaturatingSum).
     static int PointsTotal();
+    /// Sum of per-track entries (points, scores), clamped to the int range, so
+    /// a save edited by hand cannot overflow a total. Use it for every total.
+    static int SaturatingSum(const std::vector<int>& values);
     /// Track `track` (1..9) may be raced with `pointsTotal`; false outside 1..9.
     static bool IsTrackUnlocked(int track, int pointsTotal);
     static bool IsTrackUnlocked(int track) { return IsTrackUnlocked(track, PointsTotal()); }

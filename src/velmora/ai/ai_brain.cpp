@@ -57,7 +57,9 @@ bool ParseEnUsNumber(const std::string& text, float& out) {
     const char* last = s.data() + s.size();
     float value = 0;
     auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
-    if (ec != std::errc() || ptr != last) return false;
+    // "nan" and "inf" parse, but no setting means them: a car told to brake at
+    // infinity never finishes.
+    if (ec != std::errc() || ptr != last || !std::isfinite(value)) return false;
     out = negative ? -value : value;
     return true;
 }
@@ -162,8 +164,10 @@ void AI_Brain::LoadAiConfiguration(const std::string& ConfigurationFile) {
                 throw std::runtime_error(std::string(key.name) + " is not a number");
             this->*key.field = number;
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         engine::Log::Error("INVALID AI CONFIG FILE!");
+        // Which file and what in it, so the bad setting can be found.
+        engine::Log::Error("AI: " + engine::Shown(ConfigurationFile, 80) + ": " + e.what());
         engine::DebugBreak();
     }
 }

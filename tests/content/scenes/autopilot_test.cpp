@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "carvex/car_controller.hpp"
+#include "carvex/drivetrain.hpp"
 #include "content/scenes/autopilot.hpp"
 #include "content/scenes/scene_registry.hpp"
 #include "engine/core/application.hpp"
@@ -12,6 +13,9 @@
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/world.hpp"
+#include "engine/input/input.hpp"
+#include "game/controls/switch_autopilot.hpp"
+#include "velmora/carvex/carvex20_touch_drive.hpp"
 #include "game/progress/main_variables.hpp"
 #include "velmora/ai/velmora_racer_pro_ai.hpp"
 #include "velmora/carvex/carvex20_ai_controller.hpp"
@@ -47,6 +51,7 @@ protected:
         ASSERT_NE(adapter, nullptr);
     }
     void TearDown() override {
+        engine::Input::Reset();
         game::MainVariables::ResetForTests();
         engine::Log::SetQuiet(false);
     }
@@ -54,7 +59,7 @@ protected:
         const double end = world.time.time + gameSeconds;
         while (world.time.time < end) world.Frame(1.0 / 60);
     }
-    /// The plain controller the car carries beside the computer's adapter.
+    /// The player's input adapter the car carries beside the computer's adapter.
     Carvex::CarController* PlainController() {
         for (auto* c : car->GetComponents<Carvex::CarController>())
             if (c != adapter) return c;
@@ -112,6 +117,39 @@ TEST_F(AutopilotTest, TakenOverInMidRaceTheDriverHeadsForTheWaypointAhead) {
         ASSERT_TRUE(content::EngageAutopilot(world));
         EXPECT_EQ(driver->currentWaypoint, along < 0 ? 10 : 11);
     }
+}
+
+TEST_F(AutopilotTest, ThePlayerDrivesUntilTheResultsThenTheComputerTakesTheCarForGood) {
+    auto* player = car->GetComponent<Velmora::Carvex20_TouchDrive>();
+    auto* handOver = car->GetComponent<game::SwitchAutopilot>();
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(handOver, nullptr);
+    ASSERT_EQ(PlainController(), player) << "the player's adapter is the car's only other controller";
+    // The player drives off at the start (keys: the throttle held).
+    Run(6);
+    ASSERT_TRUE(manager->IsRaceStarted);
+    engine::Input::OnKey("Up", true);
+    Run(4);
+    engine::Input::OnKey("Up", false);
+    auto* drivetrain = car->GetComponent<Carvex::Drivetrain>();
+    EXPECT_GE(drivetrain->gear(), Carvex::kFirstGear);
+    EXPECT_GT(drivetrain->speedKmh(), 20.0f);
+    EXPECT_TRUE(handOver->enabled());
+    EXPECT_FALSE(content::AutopilotEngaged(world));
+
+    // The results screen opens: one frame later the computer drives, from the car's gear and rpm.
+    game::MainVariables::raceFinished = true;
+    const int gear = drivetrain->gear();
+    world.Frame(1.0 / 60);
+    EXPECT_TRUE(content::AutopilotEngaged(world));
+    EXPECT_FALSE(player->enabled());
+    EXPECT_FALSE(handOver->enabled()) << "the hand-over runs once";
+    EXPECT_EQ(adapter->VelmoraGear, gear);
+    EXPECT_GT(adapter->VelmoraRPM, 0.0f);
+    // The race over, the computer brings the car to a stop and keeps it.
+    Run(8);
+    EXPECT_LT(drivetrain->speedKmh(), 3.0f);
+    EXPECT_FALSE(player->enabled());
 }
 
 TEST(Autopilot, WithoutAPlayerCarItRefuses) {

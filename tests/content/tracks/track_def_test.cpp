@@ -105,6 +105,16 @@ TEST(TrackDefReading, BadFilesAreRefusedWithTheFileNameAndTheReason) {
         {std::string("{") + kSquare + R"(, "race": {"RaceLaps": "three"}})", "\"RaceLaps\" must be a whole number"},
         {std::string("{") + kSquare + R"(, "checkpoints": [{"at": 1.5}]})", "between 0 and 1"},
         {std::string("{") + kSquare + R"(, "road": {"width": 2}})", "\"road.width\" must be at least 4 m"},
+        // Numbers beyond what a track can hold: a clear refusal, never a crash or a
+        // build that takes the machine's memory.
+        {std::string("{") + kSquare + R"(, "road": {"width": 1e400}})", "not valid JSON"},
+        {R"({"centerline": [[0,0],[0,100],[100,100],[3e9,0]]})", "more than 5000 m from the origin"},
+        {R"({"centerline": [[0,0],[0,100],[100,100,1e6],[100,0]]})", "m up or down"},
+        {R"({"centerline": [[0,0],[0,4900],[4900,4900],[4900,-4900],[-4900,-4900],[-4900,4900]]})", "at most 20000"},
+        {std::string("{") + kSquare + R"(, "road": {"width": 1e39}})", "not finite"},
+        {std::string("{") + kSquare + R"(, "road": {"barrierHeight": 1e6}})", "\"barrierHeight\" is"},
+        {std::string("{") + kSquare + R"(, "race": {"RaceLaps": 99999999999}})", "\"RaceLaps\" is out of range"},
+        {std::string("{") + kSquare + R"(, "scenery": {"stands": [1e39]}})", "finite numbers"},
     };
     for (const Case& c : cases) {
         LogCapture log;

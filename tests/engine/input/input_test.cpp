@@ -33,36 +33,68 @@ protected:
     World world;
 };
 
-TEST_F(InputTest, KeyboardAxesRampAtThreeUnitsASecondAndSnapOnReversal) {
+TEST_F(InputTest, KeyboardAxesRampInAndOutAtTheirOwnRatesAndSnapOnReversal) {
+    // Throttle: 4 units a second in, 6 back; Vertical keeps the default 3.
     Step([] { Input::OnKey("W", true); });
-    EXPECT_NEAR(Input::GetAxis("Throttle"), 3 * kFrame, 1e-5);
+    EXPECT_NEAR(Input::GetAxis("Throttle"), 4 * kFrame, 1e-5);
     EXPECT_EQ(Input::GetAxisRaw("Throttle"), 1.0f);
     EXPECT_NEAR(Input::GetAxis("Vertical"), 3 * kFrame, 1e-5);  // W also drives Vertical
-    for (int i = 0; i < 9; ++i) Step();
-    EXPECT_NEAR(Input::GetAxis("Throttle"), 0.5f, 1e-4);  // ten frames of 1/60 s
+    for (int i = 0; i < 5; ++i) Step();
+    EXPECT_NEAR(Input::GetAxis("Throttle"), 0.4f, 1e-4);  // six frames of 1/60 s
     for (int i = 0; i < 30; ++i) Step();
     EXPECT_EQ(Input::GetAxis("Throttle"), 1.0f);
     Step([] { Input::OnKey("W", false); });
-    EXPECT_NEAR(Input::GetAxis("Throttle"), 1 - 3 * kFrame, 1e-5);
+    EXPECT_NEAR(Input::GetAxis("Throttle"), 1 - 6 * kFrame, 1e-5);
     EXPECT_EQ(Input::GetAxisRaw("Throttle"), 0.0f);
 
-    // Full right, then left: the value jumps to 0 and heads left from there.
+    // Steering like a stick: a tap of three frames is a small correction that
+    // centres twice as fast as it came; a hold reaches full lock in 0.4 s.
     Step([] { Input::OnKey("Right", true); });
-    for (int i = 0; i < 40; ++i) Step();
+    Step();
+    Step();
+    EXPECT_NEAR(Input::GetAxis("Horizontal"), 3 * 2.5f * kFrame, 1e-5);
+    Step([] { Input::OnKey("Right", false); });
+    EXPECT_NEAR(Input::GetAxis("Horizontal"), 3 * 2.5f * kFrame - 5 * kFrame, 1e-5);
+    Step();
+    EXPECT_EQ(Input::GetAxis("Horizontal"), 0.0f);
+    Step([] { Input::OnKey("Right", true); });
+    for (int i = 0; i < 22; ++i) Step();
+    EXPECT_LT(Input::GetAxis("Horizontal"), 1.0f);
+    Step();
+    Step();
     ASSERT_EQ(Input::GetAxis("Horizontal"), 1.0f);
+    // Full right, then left: the value jumps to 0 and heads left from there.
     Step([] {
         Input::OnKey("Right", false);
         Input::OnKey("Left", true);
     });
-    EXPECT_NEAR(Input::GetAxis("Horizontal"), -3 * kFrame, 1e-5);
+    EXPECT_NEAR(Input::GetAxis("Horizontal"), -2.5f * kFrame, 1e-5);
     EXPECT_EQ(Input::GetAxisRaw("Horizontal"), -1.0f);
 }
 
 TEST_F(InputTest, AxesKeepTimeWhenNobodyReadsThemAndWhileTheGameIsPaused) {
     world.time.timeScale = 0;  // the pause screen: real time still passes
     Step([] { Input::OnKey("d", true); });
-    for (int i = 0; i < 9; ++i) Step();
+    for (int i = 0; i < 11; ++i) Step();
     EXPECT_NEAR(Input::GetAxis("Horizontal"), 0.5f, 1e-4);
+}
+
+TEST_F(InputTest, AHeldKeySteersWhileThePadStickRestsAndTheStickWinsWhenPushedFurther) {
+    // A pad connected with its stick at rest (inside the dead zone).
+    Step([] {
+        Input::OnGamepadAxis(0, 0.05f);
+        Input::OnKey("Left", true);
+    });
+    for (int i = 0; i < 30; ++i) Step();
+    EXPECT_EQ(Input::GetAxis("Horizontal"), -1.0f);
+    // Released: the key's value ramps out and the resting stick reads 0.
+    Step([] { Input::OnKey("Left", false); });
+    for (int i = 0; i < 15; ++i) Step();
+    EXPECT_EQ(Input::GetAxis("Horizontal"), 0.0f);
+    // A key held a little while and the stick pushed further: the larger wins.
+    Step([] { Input::OnKey("Right", true); });
+    Step([] { Input::OnGamepadAxis(0, 0.8f); });
+    EXPECT_NEAR(Input::GetAxis("Horizontal"), (0.8f - Input::kPadDeadZone) / (1 - Input::kPadDeadZone), 1e-4);
 }
 
 TEST_F(InputTest, PadSticksAndTriggersPassTheirDeadZone) {

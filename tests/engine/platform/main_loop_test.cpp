@@ -6,6 +6,7 @@
 #include <stb_image.h>
 
 #include "engine/core/application.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
 #include "engine/platform/platform.hpp"
 
@@ -93,12 +94,17 @@ TEST_F(MainLoopTest, ScreenshotsNeedAWindow) {
     EXPECT_FALSE(platform::ReadLastFrame(rgba, w, h));
 }
 
-TEST_F(MainLoopTest, WritePngCreatesFoldersAndKeepsPixels) {
+TEST_F(MainLoopTest, WritePngKeepsPixelsAndMakesNoFolders) {
     const auto dir = std::filesystem::temp_directory_path() / "korvanta-png-test" / "nested";
     std::filesystem::remove_all(dir.parent_path());
     const std::string path = (dir / "shot.png").string();
     std::vector<uint8_t> rgba(3 * 2 * 4);
     for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<uint8_t>(i * 10);
+    // A path from a script or the command line never makes folders.
+    Log::SetQuiet(true);
+    EXPECT_FALSE(platform::WritePng(path, 3, 2, rgba));
+    EXPECT_FALSE(std::filesystem::exists(dir.parent_path()));
+    std::filesystem::create_directories(dir);
     ASSERT_TRUE(platform::WritePng(path, 3, 2, rgba));
     int w = 0, h = 0, n = 0;
     unsigned char* back = stbi_load(path.c_str(), &w, &h, &n, 4);

@@ -90,6 +90,9 @@ TEST_F(ScriptTest, ParseErrorsNameEveryBadLine) {
         {"touch down -1 10 10", "finger id"},
         {"key W hold", "key needs down, up or press"},
         {"tilt 0 0", "tilt takes 3 arguments"},
+        {"tilt 1e39 0 0", "tilt needs X Y Z in g"},
+        {"tilt 0 -17 0", "tilt needs X Y Z in g"},
+        {"tilt 0 0 nan", "tilt needs X Y Z in g"},
         {"autopilot off", "autopilot only knows \"on\""},
         {"expect-text Title \"Main menu", "quoted text is not closed"},
         {"quit now", "quit takes 0 arguments"},
@@ -111,6 +114,12 @@ TEST_F(ScriptTest, ParseErrorsNameEveryBadLine) {
 
     EXPECT_FALSE(runner.Load("/nonexistent/dir/x.script", &error));
     EXPECT_NE(error.find("/nonexistent/dir/x.script"), std::string::npos);
+    // A folder is not an empty script.
+    EXPECT_FALSE(runner.Load(::testing::TempDir(), &error));
+    EXPECT_NE(error.find("it is a folder"), std::string::npos) << error;
+    // A word from the script is shown bounded in the message.
+    EXPECT_FALSE(runner.LoadFromString("wait " + std::string(5000, '9') + "x\n", "long", &error));
+    EXPECT_LT(error.size(), 200u) << error;
 
     // Comments, blank lines, quotes with spaces and escapes are fine.
     ScriptRunner good;
@@ -256,6 +265,10 @@ TEST_F(ScriptTest, KeysTouchesAndTiltReachTheInput) {
     Run(8);
     EXPECT_EQ(seen, (std::vector<std::string>{"R down", "R up", "touch 2 100,550", "touch 2 100,550"}));
     EXPECT_EQ(Input::acceleration(), Vec3(0.5f, 0, -0.5f));
+    // Numbers too small for a float are a reading of 0, not a failure.
+    Load("tilt 1e-46 -1e-300 -1\n");
+    Run(2);
+    EXPECT_EQ(Input::acceleration(), Vec3(0, 0, -1));
 }
 
 TEST_F(ScriptTest, GuiButtonsAreClickedByTheirTextAndAutopilotCallsTheGamesHook) {

@@ -1,3 +1,4 @@
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -287,6 +288,16 @@ TEST_F(ProgressTest, ATotalEqualToAThresholdUnlocksThatTrack) {
     EXPECT_FALSE(MV::IsTrackUnlocked(3));
     EXPECT_FALSE(MV::IsTrackUnlocked(0));
     EXPECT_FALSE(MV::IsTrackUnlocked(10));
+}
+
+TEST_F(ProgressTest, HugeSavedPointsNeitherOverflowTheTotalNorLockTracks) {
+    const int big = std::numeric_limits<int>::max();
+    Prefs::SetString("Points", IntArrayPrefs::Encode(std::vector<int>(9, big)));
+    MV::readMemory();
+    EXPECT_EQ(MV::PointsTotal(), big);
+    EXPECT_TRUE(MV::IsTrackUnlocked(9));
+    EXPECT_EQ(MV::SaturatingSum(std::vector<int>(9, std::numeric_limits<int>::min())), std::numeric_limits<int>::min());
+    EXPECT_EQ(MV::SaturatingSum({big, 1, -1}), big);
 }
 
 }  // namespace

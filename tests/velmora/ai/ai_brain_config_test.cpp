@@ -109,6 +109,8 @@ TEST_F(ConfigTest, BrokenFilesLogTheErrorAndKeepWhatWasReadBefore) {
          true, 0.5f, 1},
         {"not a number", "{\"seperation_factor\": \"1\", \"collision_avoid_factor\": \"fast\"}", true, 0.06f, 1},
         {"missing key", "{\"seperation_factor\": \"1\", \"collision_avoid_factor\": \"0.5\"}", true, 0.5f, 1},
+        {"nan", "{\"seperation_factor\": \"1\", \"collision_avoid_factor\": \"nan\"}", true, 0.06f, 1},
+        {"infinity", "{\"seperation_factor\": \"1\", \"collision_avoid_factor\": \"-inf\"}", true, 0.06f, 1},
         {"no separation key", "{\"collision_avoid_factor\": \"0.5\"}", false, 0.06f, 1},
         {"empty", "\r\n", false, 0.06f, 1},
     };
@@ -123,6 +125,10 @@ TEST_F(ConfigTest, BrokenFilesLogTheErrorAndKeepWhatWasReadBefore) {
         EXPECT_EQ(log.Has("INVALID AI CONFIG FILE!"), c.error);
         if (c.error) {
             EXPECT_EQ(log.lines.front().level, LogLevel::Error);
+            // The details name the file (and, when one is at fault, the key).
+            EXPECT_TRUE(log.Has("AI: " + file + ": ")) << c.name;
+            if (std::string(c.name) == "nan" || std::string(c.name) == "infinity")
+                EXPECT_TRUE(log.Has("collision_avoid_factor is not a number")) << c.name;
         }
         EXPECT_FLOAT_EQ(b->CollisionAvoidFactor, c.expectedAvoidFactor);
         EXPECT_FLOAT_EQ(b->AISpeedFactor, c.expectedSpeedFactor);
