@@ -44,6 +44,10 @@ constexpr float kReverseBrakeSpeed = 1.0f;
 constexpr float kStabilityStart = 0.9f;
 constexpr float kStabilityRange = 0.6f;
 constexpr float kStabilitySpeed = 6.0f;
+/// Roll and pitch rates (rad/s) a car keeps undamped, and how fast (1/s) the
+/// part above them dies away.
+constexpr float kTumbleFreeRate = 0.6f;
+constexpr float kTumbleDamping = 4.0f;
 
 bool Finite(const btVector3& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
 
@@ -192,13 +196,14 @@ void CarDynamics::FixedUpdate() {
     // The wheels stand on the road, never on another car: a wheel pressed
     // against a car alongside would climb onto its body and lever the car
     // over. A ray that met a moving body looks again for the ground past it.
+    auto moving = [](const engine::RaycastHit& h) { return h.rigidbody && !h.rigidbody->isKinematic; };
     for (size_t i = 0; i < n; ++i) {
-        if (!hitFound[i] || !hits[i].rigidbody) continue;
+        if (!hitFound[i] || !moving(hits[i])) continue;
         hitFound[i] = false;
         const float reach = wheels_[i]->axle.suspensionTravel + wheels_[i]->axle.wheelRadius;
         for (const engine::RaycastHit& h :
              physics.RaycastAll(mounts[i], -up, reach, mask, engine::QueryTriggerInteraction::Ignore))
-            if (!h.rigidbody) {
+            if (!moving(h)) {
                 hits[i] = h;
                 hitFound[i] = true;
                 break;
@@ -432,6 +437,21 @@ void CarDynamics::FixedUpdate() {
             continue;
         }
         if (impulses[i].length2() > 0) b->applyImpulse(impulses[i], points[i]);
+    }
+    // Tumble damping: a car knocked into a fast roll or pitch (a barrier hit,
+    // a side impact) loses the part of that spin above kTumbleFreeRate
+    // quickly, so a hard knock rocks it rather than tipping it over slowly.
+    {
+        const btMatrix3x3& basis = b->getWorldTransform().getBasis();
+        const btVector3 w = b->getAngularVelocity();
+        btVector3 local = w * basis;  // into the car's frame
+        const float keep = std::exp(-kTumbleDamping * dt);
+        for (int axis : {0, 2}) {
+            const float rate = local[axis];
+            if (std::fabs(rate) > kTumbleFreeRate)
+                local[axis] = std::copysign(kTumbleFreeRate + (std::fabs(rate) - kTumbleFreeRate) * keep, rate);
+        }
+        b->setAngularVelocity(basis * local);
     }
     // Air drag at the centre of mass.
     const float v2 = velocity.length();

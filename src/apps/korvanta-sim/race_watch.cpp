@@ -12,8 +12,9 @@
 namespace sim {
 namespace {
 
-/// Samples searched either side of the last one found (about 2 m apart).
-constexpr int kSampleWindow = 40;
+/// Samples searched either side of the last one found (about 2 m apart; a car
+/// covers at most about 12 m between two looks).
+constexpr int kSampleWindow = 15;
 
 }  // namespace
 

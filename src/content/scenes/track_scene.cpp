@@ -59,8 +59,13 @@ constexpr int kTrackLayer = 10;
 constexpr int kBarrierLayer = 11;
 constexpr uint32_t kRacerLayers = (1u << engine::Layers::kDefault) | (1u << kAiLayer) | (1u << kIgnoreLayer);
 constexpr uint32_t kObstacleLayers = 1u << kBarrierLayer;
+/// Seconds a computer-driven car stands below walking pace before it is put back.
+constexpr float kStuckWaitSeconds = 3.0f;
 /// Seconds a computer car put back on the road stays ghosted (at least).
-constexpr float kGhostSeconds = 1.0f;
+constexpr float kGhostSeconds = 0.5f;
+/// On the first lap, with the field together, the computer drivers take the
+/// corners at this share of their usual speed.
+constexpr float kFirstLapBrakeSpeedShare = 0.9f;
 /// The driver the autopilot hands the player's car to.
 constexpr Velmora::eAIProLevel kAutopilotLevel = Velmora::eAIProLevel::Intermediate;
 
@@ -149,8 +154,11 @@ void AddComputerDriver(GameObject& car, Velmora::eAIProLevel level, int carClass
     // Put back only where the road is clear, a car needs no long ghosting:
     // ghosted, the others drive through it.
     driver->layerChangeTimerValue = kGhostSeconds;
+    // A car held up in a tangle gets a moment to drive out of it by itself.
+    driver->StuckResetWait = kStuckWaitSeconds;
     const DriverTuning tuning = TuningFor(level, carClass);
     driver->BrakeSpeedScale = tuning.brakeSpeedScale;
+    driver->FirstLapBrakeSpeedShare = kFirstLapBrakeSpeedShare;
     driver->AIStateBehavior = tuning.behavior;
     adapter->SetEnabled(enabled);
     driver->SetEnabled(enabled);

@@ -25,6 +25,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/tracks/barrier_walls.hpp"
 #include "content/tracks/scenery_builder.hpp"
 #include "content/tracks/terrain_field.hpp"
 #include "content/tracks/track_materials.hpp"
@@ -60,8 +61,6 @@ constexpr float kMarkLift = 0.02f;
 constexpr float kLineWidth = 0.25f;     ///< white edge lines, metres
 constexpr float kLineInset = 0.35f;
 constexpr float kBarrierThickness = 0.45f;
-/// The barrier walls are slippery: a car scraping along one slides on rather than being turned over.
-constexpr float kBarrierFriction = 0.05f;
 constexpr float kAsphaltTile = 9.0f;    ///< metres per asphalt texture repeat
 constexpr float kRunOffTile = 7.0f;
 constexpr float kKerbBlock = 6.0f;      ///< metres per kerb texture repeat (two red, two white blocks)
@@ -249,8 +248,7 @@ void BuildBarriers(engine::World& world, GameObject& root, const TrackLayout& t,
     const float h = t.def.road.barrierHeight;
     const float runoff = t.def.road.runoff;
     MeshBuilder looks, wall;
-    const int spans = static_cast<int>(rows.size());  // per span and side: a wall quad, up to three faces and a post
-    wall.Reserve(8 * spans, 4 * spans);
+    const int spans = static_cast<int>(rows.size());  // per span and side: a wall, up to three faces and a post
     looks.Reserve(2 * 3 * 4 * spans, 2 * 3 * 2 * spans);
     int segment = 0;
     float nextPost[2] = {0, 0};
@@ -262,8 +260,7 @@ void BuildBarriers(engine::World& world, GameObject& root, const TrackLayout& t,
             const float oa = a.half + runoff, ob = b.half + runoff;
             const Vec3 inward = -glm::normalize(a.right + b.right) * s;
             // The collider: a tall wall on the barrier line, reaching below the ground.
-            wall.AddQuad(At(a, s * oa, -1.0f), At(b, s * ob, -1.0f), At(b, s * ob, kBarrierColliderHeight),
-                         At(a, s * oa, kBarrierColliderHeight), inward, {1, 1, 1, 1});
+            AddBarrierWall(wall, {At(a, s * oa), At(b, s * ob), inward}, -1.0f, kBarrierColliderHeight);
 
             Vec4 face, top;
             float bottom = -0.2f, height = h;

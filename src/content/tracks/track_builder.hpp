@@ -5,7 +5,7 @@
 //     Road              asphalt with edge lines; static mesh collider (road and run-off)
 //     RunOff            shoulders to the barriers and a verge beyond them, by theme
 //     Kerbs, GridMarks  red/white kerbs at corners; grid boxes and the chequered line
-//     Barriers          walls, tyre stacks or guardrails (looks); tall static colliders
+//     Barriers          walls, tyre stacks or guardrails (looks); tall static colliders (barrier_walls.hpp)
 //     Terrain           ground following TrackLayout::GroundHeight, with its collider
 //     Sea               water plane on coast tracks
 //     _Scenery          see scenery_builder.hpp
@@ -46,7 +46,8 @@ constexpr float kTerrainBelowRoad = 0.7f;
 /// Run-off continuing past the barrier before the skirt down to the terrain, metres.
 constexpr float kVergeWidth = 2.5f;
 constexpr float kSkirtWidth = 1.5f;
-/// Height of the invisible part of the barrier colliders above the road, metres.
-constexpr float kBarrierColliderHeight = 3.5f;
+/// Height of the invisible part of the barrier colliders above the road,
+/// metres: far above a car's roof (tall walls are smooth ones, barrier_walls.hpp).
+constexpr float kBarrierColliderHeight = 20.0f;
 
 }  // namespace content

@@ -30,6 +30,12 @@ constexpr float kStuckSpeedKmh = 5;
 constexpr float kStopReversingDelaySeconds = 0.1f;
 /// The throttle's lift for steering applies in full from this speed up (km/h).
 constexpr float kFullLiftKmh = 40;
+/// Below this speed (km/h) the brain's braking flags do not hold the car.
+constexpr float kCreepKmh = 10;
+/// The steering decision is held within SteerLimit: this share of full lock
+/// from this speed (km/h) up.
+constexpr float kSteerLimitAtSpeed = 0.4f;
+constexpr float kSteerLimitSpeedKmh = 90;
 /// A car rolling forwards faster than this (km/h) brakes before it reverses.
 constexpr float kReverseStartKmh = 8;
 /// Driving out of a blocked spot, the full lock ends once the car rolls
@@ -43,6 +49,8 @@ constexpr float kPassedReach = 60;
 constexpr float kFreeSpotMetres = 5;
 /// ... and no car is coming up the road within this distance behind it.
 constexpr float kClearBehindMetres = 40;
+/// Cars this close to a car being put back were tangled with it (metres).
+constexpr float kTangledMetres = 6;
 /// A recovery looks for a free spot on the waypoint last passed and this many
 /// waypoints in all, going back.
 constexpr int kRecoverySpotsBack = 4;
@@ -170,8 +178,12 @@ void Velmora_Racer_Pro_AI::CalculateRoute() {
         auto* item = w->gameObject().GetComponent<WayPointItem>();
         if (!item) throw std::runtime_error("Velmora_Racer_Pro_AI: waypoint " + w->gameObject().name +
                                             " has no WayPointItem");
-        SoftBrakeSpeed = item->SoftBrakeSpeed * BrakeSpeedScale;
-        HardBrakeSpeed = item->HardBrakeSpeed * BrakeSpeedScale;
+        // On the first lap, with the field still together, every driver
+        // takes the corners a little more carefully.
+        const Racer_Register* reg = RaceRegister.Get();
+        const float scale = BrakeSpeedScale * (reg && reg->GamerCurrentLap <= 1 ? FirstLapBrakeSpeedShare : 1.0f);
+        SoftBrakeSpeed = item->SoftBrakeSpeed * scale;
+        HardBrakeSpeed = item->HardBrakeSpeed * scale;
         leftWide_ = item->LeftWide;
         rightWide_ = item->RightWide;
         if (game::MainVariables::raceFinished) {
@@ -198,7 +210,12 @@ void Velmora_Racer_Pro_AI::CalculateRoute() {
     Vec3 wp = w->position();
     // The offset moves the target across the road (positive: to the left),
     // kept on the road.
-    const Vec3 along = PathDirection(currentWaypoint);
+    // The path's direction at the waypoint (they stand still: worked out once per waypoint).
+    if (alongWaypoint_ != currentWaypoint) {
+        along_ = PathDirection(currentWaypoint);
+        alongWaypoint_ = currentWaypoint;
+    }
+    const Vec3 along = along_;
     const Vec3 left(-along.z, 0, along.x);
     const Vec3 shifted = wp + left * engine::Clamp(EscapeDistance, -EscapeRoom(rightWide_), EscapeRoom(leftWide_));
     ProbableWaypointPositionNew = Vec3(shifted.x, car.position().y, shifted.z);
@@ -223,7 +240,10 @@ void Velmora_Racer_Pro_AI::CalculateRoute() {
 
     if (!AIReversing) {
         ReverseTimeRoadPosition = AICurrentRoadPosition;
-        VelmoraSteer = VelmoraSteerFirst + SteerFactor;
+        // The avoidance term steers a car on the move; at walking pace it
+        // would cancel the turn toward the target and leave the car crawling
+        // into the one beside it.
+        VelmoraSteer = VelmoraSteerFirst + SteerFactor * std::min(1.0f, CarSpeedKm / kCreepKmh);
     } else {
         if (!isSteeringLocked) {
             VelmoraSteerCorrectionFactor = VelmoraSteer > 0 ? 1.0f : -1.0f;
@@ -258,7 +278,11 @@ void Velmora_Racer_Pro_AI::CalculateRoute() {
                 IsBraking = true;
             }
         }
-        if (AISoftBraking) {
+        // The brain's braking flags slow a moving car; one that has come to
+        // walking pace creeps on, steering for its target, rather than stand
+        // braked in front of what it cannot pass until it is put back.
+        if (CarSpeedKm < kCreepKmh) {
+        } else if (AISoftBraking) {
             VelmoraThrottle = WithBrakeFactor(t, AISoftBrakeFactor);
             IsBraking = true;
         } else if (AIHardBraking) {
@@ -270,6 +294,13 @@ void Velmora_Racer_Pro_AI::CalculateRoute() {
     if (brakeToReverse) {
         VelmoraThrottle = -1;
         IsBraking = true;
+    }
+
+    // At speed no decision turns the wheel further than a hard turn needs:
+    // full lock (an avoidance reflex, a big escape) at racing speed spins the car.
+    if (!AIReversing) {
+        const float limit = SteerLimit(CarSpeedKm);
+        VelmoraSteer = engine::Clamp(VelmoraSteer, -limit, limit);
     }
 
     if (ReverseLockedbyObstacle && r.z > 0 && ForwardSpeedKmh() > kLockReleaseKmh) {
@@ -324,6 +355,13 @@ Vec3 Velmora_Racer_Pro_AI::PathDirection(int index) const {
                    here && a ? level(here->position() - a->position()) : Vec3(0), level(transform().forward())})
         if (engine::Magnitude(d) > 1e-4f) return engine::Normalized(d);
     return Vec3(0, 0, 1);
+}
+
+float Velmora_Racer_Pro_AI::SteerLimit(float speedKmh) {
+    // 1.5 (beyond full lock, so no limit) at walking pace, falling to
+    // kSteerLimitAtSpeed by kSteerLimitSpeedKmh.
+    const float k = engine::Clamp01((speedKmh - kCreepKmh) / (kSteerLimitSpeedKmh - kCreepKmh));
+    return 1.5f + (kSteerLimitAtSpeed - 1.5f) * k;
 }
 
 float Velmora_Racer_Pro_AI::WithBrakeFactor(float t, float factor) {
@@ -428,6 +466,13 @@ void Velmora_Racer_Pro_AI::RecoverCar() {
         WillReCalculate = true;
     }
     engine::Transform* target = waypoints[chosen].Get();
+    // The cars this one was tangled with are free once it has gone: they get
+    // the stuck wait anew to drive off by themselves.
+    const Vec3 stuckAt = transform().position();
+    for (Racer_Register* other : world().FindObjectsOfType<Racer_Register>())
+        if (&other->gameObject() != &gameObject() &&
+            engine::Distance(other->transform().position(), stuckAt) < kTangledMetres)
+            if (auto* driver = other->GetComponent<Velmora_Racer_Pro_AI>()) driver->StuckResetTimer = 0;
 
     VelmoraThrottle = 0;
     VelmoraSteer = 0;

@@ -73,6 +73,8 @@ public:
     /// driver takes the corners nearer the limit (above 1) or further from it
     /// (below 1) than the track's author set them; 1 takes them as they are.
     float BrakeSpeedScale = 1;
+    /// Scene value: on the first lap the braking speeds are taken times this as well.
+    float FirstLapBrakeSpeedShare = 1;
     bool IsBraking = false;
     engine::Ref<Race_Manager> RaceManager;
     engine::Ref<Racer_Register> RaceRegister;
@@ -143,6 +145,9 @@ private:
     /// Direction of the path at a waypoint (from the one before to the one
     /// after), level and of unit length.
     engine::Vec3 PathDirection(int index) const;
+    /// Largest steering decision at a speed (km/h): unlimited at walking
+    /// pace, a share of full lock at racing speed.
+    static float SteerLimit(float speedKmh);
     /// The throttle `t` with a brake factor applied (see the .cpp).
     static float WithBrakeFactor(float t, float factor);
     /// No other car on the waypoint, nor coming up the road just behind it.
@@ -171,6 +176,9 @@ private:
     const char* step_ = "";
     int currentLayerNumber_ = 0;
     bool ghosted_ = false;
+    // The path's direction at waypoint alongWaypoint_ (-1: none yet).
+    engine::Vec3 along_{0, 0, 1};
+    int alongWaypoint_ = -1;
 };
 
 }  // namespace Velmora

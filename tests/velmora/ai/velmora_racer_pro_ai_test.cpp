@@ -98,6 +98,7 @@ TEST_F(DriverTest, FullSteeringLockCutsTheThrottleWhateverTheBrakingFlags) {
     Track({{0, 0, 40}});
     AiCar({0, 0, 0}, 0, [](Velmora_Racer_Pro_AI& d) { d.UseSteerSmoothing = false; });
     world.Frame(0);
+    driver->CarSpeedKm = 60;  // the avoidance term steers a car on the move
     driver->SteerFactor = 1.6f;
     driver->AISoftBraking = true;
     driver->CalculateRoute();
