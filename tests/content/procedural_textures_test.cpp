@@ -11,6 +11,7 @@
 #include <string>
 
 #include "content/procedural/ground_textures.hpp"
+#include "content/procedural/menu_textures.hpp"
 #include "content/procedural/noise.hpp"
 #include "content/procedural/procedural_assets.hpp"
 #include "content/procedural/ui_textures.hpp"
@@ -46,6 +47,9 @@ const Expected kTextures[] = {
     {"ui_icon_sound_on", 128, 128, false, false},  {"ui_icon_sound_off", 128, 128, false, false},
     {"ui_icon_tilt", 128, 128, false, false},      {"ui_icon_buttons", 128, 128, false, false},
     {"ui_icon_wheel", 128, 128, false, false},     {"ui_icon_auto_throttle", 128, 128, false, false},
+    {"racing_line", 64, 128, false, true},         {"kerb_blue", 256, 64, true, true},
+    {"kerb_yellow", 256, 64, true, true},          {"kerb_green", 256, 64, true, true},
+    {"masonry", 128, 128, true, true},             {"banner", 512, 128, false, false},
 };
 
 // How much the picture changes across the line between column x - 1 and x (rows with
@@ -70,7 +74,8 @@ double BandStep(const TextureData& t, int x, bool transpose) {
 TEST(ProceduralTexturesTest, EveryTextureHasItsSizeAndTilingFlags) {
     std::set<std::string> names;
     for (const std::string& n : ProceduralAssets::TextureNames()) names.insert(n);
-    EXPECT_EQ(names.size(), std::size(kTextures));
+    // The screens' pictures have a table of their own (menu_textures_test.cpp).
+    EXPECT_EQ(names.size(), std::size(kTextures) + textures::MenuTextureMakers().size());
     for (const Expected& e : kTextures) {
         SCOPED_TRACE(e.name);
         EXPECT_TRUE(names.count(e.name));
@@ -119,7 +124,7 @@ TEST(ProceduralTexturesTest, SurfacesAreTexturedNotFlat) {
 
 TEST(ProceduralTexturesTest, UiPicturesAreOpaqueInsideAndClearAtTheCorners) {
     for (const Expected& e : kTextures) {
-        if (e.tilesX) continue;
+        if (e.tilesX || std::string(e.name).rfind("ui_", 0) != 0) continue;
         SCOPED_TRACE(e.name);
         const TextureData& t = ProceduralAssets::Texture(e.name);
         EXPECT_EQ(t.At(0, 0)[3], 0);

@@ -29,6 +29,13 @@ inline Rgba Scale(const Rgba& c, float k) { return {c.r * k, c.g * k, c.b * k, c
 inline Rgba Hex(unsigned rgb, float a = 1.0f) {
     return {((rgb >> 16) & 255) / 255.0f, ((rgb >> 8) & 255) / 255.0f, (rgb & 255) / 255.0f, a};
 }
+/// Writes an opaque colour (components 0..1, clamped) into an RGBA8 pixel.
+inline void StoreOpaque(uint8_t* px, const Rgba& c) {
+    px[0] = static_cast<uint8_t>(std::clamp(c.r, 0.0f, 1.0f) * 255.0f + 0.5f);
+    px[1] = static_cast<uint8_t>(std::clamp(c.g, 0.0f, 1.0f) * 255.0f + 0.5f);
+    px[2] = static_cast<uint8_t>(std::clamp(c.b, 0.0f, 1.0f) * 255.0f + 0.5f);
+    px[3] = 255;
+}
 inline float Smooth(float e0, float e1, float x) {
     float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
     return t * t * (3.0f - 2.0f * t);

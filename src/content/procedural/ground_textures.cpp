@@ -172,8 +172,8 @@ TextureData Dirt(int size) {
     });
 }
 
-TextureData Kerb(int width, int height) {
-    const Rgb red = Hex(0xC8201E), white = Hex(0xF2F0EA);
+TextureData Kerb(int width, int height, unsigned colourA, unsigned colourB) {
+    const Rgb red = Hex(colourA), white = Hex(colourB);
     noise::Field grime = FbmField(width, height, 4, 4, 71u);
     return Generate(width, height, true, true, [&](float u, float v, int x, int y) {
         bool isRed = static_cast<int>(std::floor(u * 4.0f)) % 2 == 0;

@@ -19,8 +19,9 @@ TextureData Snow(int size = 256);
 TextureData Gravel(int size = 256);
 /// Brown earth with pebbles and tyre-worn streaks.
 TextureData Dirt(int size = 256);
-/// Red and white kerb blocks along x (two of each across), shaded as a raised edge along y.
-TextureData Kerb(int width = 256, int height = 64);
+/// Kerb blocks along x in two colours (two of each across; red and white by
+/// default), shaded as a raised edge along y.
+TextureData Kerb(int width = 256, int height = 64, unsigned colourA = 0xC8201E, unsigned colourB = 0xF2F0EA);
 /// Black and white squares, 8 across (finish line).
 TextureData Checker(int size = 256);
 /// The white bracket of one grid box painted on `asphalt` (a tiling square texture).

@@ -6,8 +6,10 @@
 
 #include "content/procedural/control_icons.hpp"
 #include "content/procedural/ground_textures.hpp"
+#include "content/procedural/menu_textures.hpp"
 #include "content/procedural/music.hpp"
 #include "content/procedural/synth.hpp"
+#include "content/procedural/track_art.hpp"
 #include "content/procedural/ui_textures.hpp"
 #include "engine/core/log.hpp"
 
@@ -42,9 +44,15 @@ struct Registry {
         tex("gravel", [] { return t::Gravel(); });
         tex("dirt", [] { return t::Dirt(); });
         tex("kerb", [] { return t::Kerb(); });
+        tex("kerb_blue", [] { return t::Kerb(256, 64, 0x1F4FB4, 0xF2F0EA); });
+        tex("kerb_yellow", [] { return t::Kerb(256, 64, 0xE8B81C, 0x1E1E20); });
+        tex("kerb_green", [] { return t::Kerb(256, 64, 0x1E8A3A, 0xF2F0EA); });
+        tex("masonry", [] { return t::Masonry(); });
+        tex("banner", [] { return t::Banner(); });
         tex("checker", [] { return t::Checker(); });
         tex("start_grid", [] { return t::StartGrid(ProceduralAssets::Texture("asphalt")); });
         tex("arrow_panel", [] { return t::ArrowPanel(); });
+        tex("racing_line", [] { return t::RacingLine(); });
         tex("ui_steering_wheel", [] { return t::SteeringWheel(); });
         tex("ui_pedal_throttle", [] { return t::PedalThrottle(); });
         tex("ui_pedal_brake", [] { return t::PedalBrake(); });
@@ -59,6 +67,7 @@ struct Registry {
         tex("ui_lock", [] { return t::Lock(); });
         tex("ui_cage", [] { return t::Cage(); });
         tex("ui_button", [] { return t::Button(); });
+        for (auto& [name, make] : t::MenuTextureMakers()) textures[name].make = make;
         ForEachControlIcon(tex);
 
         auto clip = [&](const char* name, bool loops, std::function<std::vector<float>()> make) {

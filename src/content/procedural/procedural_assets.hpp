@@ -4,7 +4,8 @@
 // for the life of the process; the same name always gives the same data.
 //
 // Textures: "asphalt", "grass", "sand", "snow", "gravel", "dirt", "kerb",
-// "checker", "start_grid", "arrow_panel", "ui_steering_wheel",
+// "kerb_blue", "kerb_yellow", "kerb_green", "masonry", "banner",
+// "checker", "start_grid", "arrow_panel", "racing_line", "ui_steering_wheel",
 // "ui_pedal_throttle", "ui_pedal_brake", "ui_arrow_left", "ui_arrow_right",
 // "ui_medal_gold", "ui_medal_silver", "ui_medal_bronze", "ui_cup_gold",
 // "ui_cup_silver", "ui_cup_bronze", "ui_lock", "ui_cage", "ui_button", and the

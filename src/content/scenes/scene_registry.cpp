@@ -2,12 +2,17 @@
 
 #include <string>
 
+#include "content/scenes/consent_scene.hpp"
+#include "content/scenes/garage_scene.hpp"
+#include "content/scenes/graphics_quality.hpp"
+#include "content/scenes/loading_scene.hpp"
+#include "content/scenes/main_menu_scene.hpp"
 #include "content/scenes/stand_in_driving.hpp"
-#include "content/scenes/start_screen.hpp"
 #include "content/scenes/track_scene.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/world.hpp"
 #include "game/progress/main_variables.hpp"
+#include "game/services/play_services.hpp"
 
 namespace content {
 namespace {
@@ -26,8 +31,8 @@ const char* SceneName(int number) {
 
 void RegisterGameScenes(engine::World& world) {
     for (int n = 0; n < kSceneCount; ++n) {
-        // The track scenes are built from their track files; the screens start
-        // as an empty root named after them until they are filled in.
+        // The track scenes are built from their track files; each screen under
+        // a root named after it.
         if (n >= kFirstTrackScene && n <= kLastTrackScene) {
             world.RegisterScene(n, [n](engine::World& w) {
                 BuildTrackScene(w, n - 2);
@@ -37,7 +42,13 @@ void RegisterGameScenes(engine::World& world) {
         }
         world.RegisterScene(n, [n](engine::World& w) {
             w.CreateGameObject(std::string("_Scene") + SceneName(n));
-            BuildStartScreen(w, n);
+            switch (n) {
+                case kConsentScene: BuildConsentScene(w); break;
+                case kMainMenuScene: BuildMainMenuScene(w); break;
+                case kGarageScene: BuildGarageScene(w); break;
+                case kLoadingScene: BuildLoadingScene(w); break;
+                default: break;
+            }
         });
     }
 }
@@ -50,6 +61,9 @@ void StartGame(engine::World& world, int scene) {
     game::MainVariables::readMemory();
     // The whole game runs at one and a half times real time.
     world.time.timeScale = 1.5f;
+    UseGraphicsQualityOption(world);
+    // Started past the consent screen (--scene): the services are activated as it would have.
+    if (scene > kConsentScene) game::PlayServices::Activate();
     world.LoadSceneNow(scene >= 0 ? scene : kConsentScene);
 }
 

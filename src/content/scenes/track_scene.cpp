@@ -9,8 +9,11 @@
 #include "content/procedural/procedural_assets.hpp"
 #include "content/scenes/grid_view_camera.hpp"
 #include "content/scenes/race_controls_screen.hpp"
+#include "content/tracks/racing_line_asset.hpp"
 #include "content/tracks/track_builder.hpp"
+#include "content/tracks/track_camera.hpp"
 #include "content/tracks/track_def.hpp"
+#include "content/tracks/track_layers.hpp"
 #include "content/tracks/track_layout.hpp"
 #include "content/tracks/track_materials.hpp"
 #include "content/tracks/track_theme.hpp"
@@ -26,6 +29,8 @@
 #include "engine/render/particle_system.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/core/layers.hpp"
+#include "game/progress/game_options.hpp"
+#include "game/scenery/rain.hpp"
 #include "velmora/ai/velmora_racer_pro_ai.hpp"
 #include "velmora/audio/race_audio.hpp"
 #include "velmora/carvex/carvex20_ai_controller.hpp"
@@ -52,11 +57,15 @@ namespace {
 // must not see stays off their masks: the road, run-off and terrain go on
 // "Track", the barrier walls on "Barrier" (the obstacles), the player's car
 // stays on the default layer and the computer cars race on "AI" (the racers).
+// The whole set: content/tracks/track_layers.hpp.
 
-constexpr int kAiLayer = 8;
-constexpr int kIgnoreLayer = 9;  ///< a car just put back, ghosted: still seen by the others
-constexpr int kTrackLayer = 10;
-constexpr int kBarrierLayer = 11;
+constexpr int kAiLayer = layers::kAi;
+/// The engine's "IGNORE": a car just put back, ghosted, still seen by the
+/// others' sensors. (The trees share the number for drawing only; they have
+/// no colliders.)
+constexpr int kIgnoreLayer = 9;
+constexpr int kTrackLayer = layers::kTrack;
+constexpr int kBarrierLayer = layers::kBarrier;
 constexpr uint32_t kRacerLayers = (1u << engine::Layers::kDefault) | (1u << kAiLayer) | (1u << kIgnoreLayer);
 constexpr uint32_t kObstacleLayers = 1u << kBarrierLayer;
 /// Seconds a computer-driven car stands below walking pace before it is put back.
@@ -78,7 +87,7 @@ void SortTrackLayers(engine::World& world) {
     engine::Layers::SetName(kTrackLayer, "Track");
     engine::Layers::SetName(kBarrierLayer, "Barrier");
     for (const char* path : {"_Track/Road", "_Track/RunOff", "_Track/Kerbs", "_Track/GridMarks", "_Track/Terrain",
-                             "_Track/Sea"})
+                             "_Track/Sea", "_Track/Embankments", "_Track/RetainingWalls"})
         if (GameObject* o = world.Find(path)) SetLayerDeep(o->transform(), kTrackLayer);
     if (GameObject* o = world.Find("_Track/Barriers")) SetLayerDeep(o->transform(), kBarrierLayer);
 }
@@ -298,6 +307,7 @@ void AddRain(engine::World& world, GameObject& camera) {
     // Falls along its own +z; the rain's tilt with speed comes from its scenery component.
     rain->transform().SetLocalPosition({0, 8.0f, 10.0f});
     rain->transform().SetRotation(engine::Euler(90, 0, 0));
+    rain->AddComponent<game::rain>();  // leans with the player's speed
     auto* p = rain->AddComponent<engine::ParticleSystem>();
     p->emissionRate = 1400;
     p->maxParticles = 1600;
@@ -317,35 +327,6 @@ void AddRain(engine::World& world, GameObject& camera) {
 
 // --- public ----------------------------------------------------------------------------
 
-namespace {
-std::map<int, std::shared_ptr<const TrackLayout>>& LayoutCache() {
-    static std::map<int, std::shared_ptr<const TrackLayout>> cache;
-    return cache;
-}
-}  // namespace
-
-void ForgetTrackLayouts() { LayoutCache().clear(); }
-
-std::shared_ptr<const TrackLayout> TrackLayoutFor(int trackNumber) {
-    auto& cache = LayoutCache();
-    auto it = cache.find(trackNumber);
-    if (it != cache.end()) return it->second;
-    std::shared_ptr<const TrackLayout> result;
-    if (std::optional<TrackDef> def = LoadTrackDef(trackNumber)) {
-        auto layout = std::make_shared<TrackLayout>(TrackLayout::Build(*def));
-        if (layout->ok) {
-            for (const std::string& problem : ValidateLayout(*layout))
-                engine::Log::Warning("Tracks: track " + std::to_string(trackNumber) + ": " + problem);
-            result = layout;
-        } else {
-            for (const std::string& problem : layout->problems)
-                engine::Log::Error("Tracks: track " + std::to_string(trackNumber) + ": " + problem);
-        }
-    }
-    cache[trackNumber] = result;
-    return result;
-}
-
 bool TrackScenesHaveDrivableCars() {
 #ifdef KORVANTA_CAR_PREFABS
     return true;
@@ -364,11 +345,14 @@ bool BuildTrackScene(engine::World& world, int trackNumber) {
     const TrackTheme theme = ThemeFor(layout->def);
     SetSkyAndLight(world, theme);
     TrackObjects objects = BuildTrack(world, *layout, theme);
+    if (objects.root && (layout->def.showRacingLine || game::GameOptions::RacingLineEverywhere()))
+        AddRacingLine(world, *objects.root, trackNumber);
     SortTrackLayers(world);
     if (objects.waypoints) FitBrakeSpeedsToDrivers(*objects.waypoints);
 
     const int cars = std::min(layout->def.race.RacePlayers, static_cast<int>(layout->spawnPoints.size()));
     GameObject* camera = BuildCamera(world, *layout, cars);
+    AddCameraEffects(*camera, theme);
     if (layout->def.environment.rain) AddRain(world, *camera);
 
     GameObject* managerObject = world.CreateGameObject("_RaceManager");

@@ -16,6 +16,8 @@
 
 #include <memory>
 
+#include "content/tracks/track_layouts.hpp"
+
 namespace engine {
 class World;
 }
@@ -29,12 +31,7 @@ class TrackLayout;
 /// drivers wander off that line (escapes, traffic) onto tighter arcs.
 constexpr float kComputerBrakeSpeedShare = 0.85f;
 
-/// The layout of track 1..9, built once per process and shared; null (logged)
-/// when the track file is missing or cannot make a road.
-std::shared_ptr<const TrackLayout> TrackLayoutFor(int trackNumber);
-/// Drops the layouts made so far: the next TrackLayoutFor builds its track
-/// anew (benchmarks that time loading more than once).
-void ForgetTrackLayouts();
+// TrackLayoutFor and ForgetTrackLayouts: content/tracks/track_layouts.hpp.
 
 /// Builds track `trackNumber`'s scene (call from the scene's builder). Returns
 /// false, after logging why, when the track cannot be built; the scene then

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "content/tracks/sample_grid.hpp"
-#include "content/tracks/track_builder.hpp"
+#include "content/tracks/track_heights.hpp"
 
 namespace content {
 

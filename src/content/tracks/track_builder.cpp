@@ -1,12 +1,9 @@
 // TrackBuilder — road, run-off, kerbs, barriers, terrain and markers.
 //
-// Rows. Every strip along the road (asphalt, edge lines, run-off, barriers)
-// is built on one shared set of cross-section rows taken from the centre-line
-// samples: a row when the heading has turned 3° (a sagitta of
-// under 2 cm on a 50 m bend), the slope changed 1.2 %, the width 0.2 m, or
-// 16 m have passed. Sharing the rows keeps the strips' edges on top
-// of each other, so no strip pokes through its neighbour; dropping rows on
-// straights roughly halves the road's triangles.
+// Rows. Every strip along the road (asphalt, edge lines, run-off, barriers,
+// supports) is built on one shared set of cross-section rows (road_rows.hpp),
+// so the strips' edges lie on top of each other and no strip pokes through
+// its neighbour.
 //
 // Heights. The road is the only surface cars drive on: the run-off lies at road
 // height beside it (same collider), and the terrain runs kTerrainBelowRoad
@@ -15,9 +12,8 @@
 // fight the road for depth.
 //
 // Verge. The run-off continues a little past the barrier (so the barrier
-// stands on ground) and then drops to the terrain as a short skirt. On the
-// inside of tight corners the verge would fold over itself; there it is cut
-// back to what the corner's radius allows.
+// stands on ground) and then drops to the terrain as a short skirt; the
+// verge is cut back on the inside of tight corners (road_rows.cpp).
 
 #include "content/tracks/track_builder.hpp"
 
@@ -26,7 +22,12 @@
 #include <string>
 
 #include "content/tracks/barrier_walls.hpp"
+#include "content/tracks/road_rows.hpp"
+#include "content/tracks/road_supports.hpp"
+#include "content/tracks/sample_grid.hpp"
 #include "content/tracks/scenery_builder.hpp"
+#include "content/tracks/scenery_chunks.hpp"
+#include "content/tracks/track_layers.hpp"
 #include "content/tracks/terrain_field.hpp"
 #include "content/tracks/track_materials.hpp"
 #include "engine/core/game_object.hpp"
@@ -54,8 +55,6 @@ using engine::Vec4;
 namespace {
 
 constexpr Vec3 kUp{0, 1, 0};
-constexpr float kVerge = kVergeWidth;
-constexpr float kSkirtDrop = kTerrainBelowRoad + 0.1f;  ///< the verge's skirt ends just under the terrain
 constexpr float kKerbLift = 0.03f;
 constexpr float kMarkLift = 0.02f;
 constexpr float kLineWidth = 0.25f;     ///< white edge lines, metres
@@ -65,77 +64,10 @@ constexpr float kAsphaltTile = 9.0f;    ///< metres per asphalt texture repeat
 constexpr float kRunOffTile = 7.0f;
 constexpr float kKerbBlock = 6.0f;      ///< metres per kerb texture repeat (two red, two white blocks)
 
-/// One cross-section of the road.
-struct Row {
-    int sample = 0;
-    Vec3 centre;
-    Vec3 right;
-    float half = 0;       ///< half the road width
-    float distance = 0;   ///< metres along the lap (the last row closes at the lap length)
-    float innerVergeLeft = kVerge, innerVergeRight = kVerge;
-};
-
-std::vector<Row> PickRows(const TrackLayout& t) {
-    const int n = t.SampleCount();
-    std::vector<char> keep(n, 0);
-    keep[0] = 1;
-    // Kerb ends and the grid area keep their rows, so the overlays match the road.
-    for (const KerbStrip& k : t.kerbs) {
-        keep[t.Wrap(k.first)] = 1;
-        keep[t.Wrap(k.first + k.count)] = 1;
-    }
-    for (int i = n - 30; i < n; ++i) keep[t.Wrap(i)] = 1;
-    for (int i = 0; i < 6; ++i) keep[i] = 1;
-    int last = 0;
-    for (int i = 1; i < n; ++i) {
-        const TrackSample& a = t.samples[last];
-        const TrackSample& s = t.samples[i];
-        float turn = std::acos(std::clamp(glm::dot(glm::normalize(Vec3{a.forward.x, 0, a.forward.z}),
-                                                   glm::normalize(Vec3{s.forward.x, 0, s.forward.z})),
-                                          -1.0f, 1.0f)) * engine::kRad2Deg;
-        bool need = keep[i] || turn > 3.0f || std::fabs(a.forward.y - s.forward.y) > 0.012f ||
-                    std::fabs(a.width - s.width) > 0.2f || s.distance - a.distance > 16.0f;
-        // Keep the sample before a change too, so a straight ends where the bend starts.
-        if (need && i - 1 > last) keep[i - 1] = 1;
-        if (need) {
-            keep[i] = 1;
-            last = i;
-        }
-    }
-    std::vector<Row> rows;
-    for (int i = 0; i <= n; ++i) {
-        int k = i % n;
-        if (i < n && !keep[k]) continue;
-        const TrackSample& s = t.samples[k];
-        Row r;
-        r.sample = k;
-        r.centre = s.position;
-        r.right = s.right;
-        r.half = s.width * 0.5f;
-        r.distance = i < n ? s.distance : t.length;
-        // The verge on the inside of a corner must stay inside the corner's radius.
-        float off = r.half + t.def.road.runoff;
-        if (std::fabs(s.curvature) > 1e-4f) {
-            float room = std::max(0.0f, 0.85f / std::fabs(s.curvature) - off);
-            float verge = std::min(kVerge, room);
-            if (s.curvature > 0) r.innerVergeRight = verge;  // turning right: the right side is inside
-            else r.innerVergeLeft = verge;
-        }
-        rows.push_back(r);
-    }
-    // A verge cut back at one row is cut back at its neighbours too, so it narrows smoothly.
-    for (int pass = 0; pass < 2; ++pass)
-        for (size_t i = 1; i + 1 < rows.size(); ++i) {
-            rows[i].innerVergeLeft = std::min({rows[i].innerVergeLeft, rows[i - 1].innerVergeLeft + 0.5f,
-                                               rows[i + 1].innerVergeLeft + 0.5f});
-            rows[i].innerVergeRight = std::min({rows[i].innerVergeRight, rows[i - 1].innerVergeRight + 0.5f,
-                                                rows[i + 1].innerVergeRight + 0.5f});
-        }
-    return rows;
-}
+using Row = RoadRow;
 
 /// Point at `offset` metres right of the centre line (negative: left), `lift` above the road.
-Vec3 At(const Row& r, float offset, float lift = 0) { return r.centre + r.right * offset + Vec3{0, lift, 0}; }
+Vec3 At(const Row& r, float offset, float lift = 0) { return r.At(offset, lift); }
 
 // --- road, run-off, kerbs, marks ---------------------------------------------
 
@@ -175,7 +107,7 @@ void BuildRoad(engine::World& world, GameObject& root, const TrackLayout& t, con
         }
     }
 
-    auto asphalt = SurfaceMaterial("asphalt", "asphalt", {1, 1, 1, 1}, kAsphaltTile);
+    auto asphalt = SurfaceMaterial("asphalt", "asphalt", theme.asphaltTint, kAsphaltTile);
     GameObject* roadObject = AddMeshObject(world, root, "Road", road, asphalt, out.triangles);
     AddMeshObject(world, *roadObject, "EdgeLines", lines, VertexColourMaterial("road lines"), out.triangles);
     auto runOffMaterial = SurfaceMaterial("run-off", theme.shoulderTexture, theme.shoulderTint, kRunOffTile);
@@ -190,7 +122,7 @@ void BuildRoad(engine::World& world, GameObject& root, const TrackLayout& t, con
     AddMeshCollider(*roadObject, drivable, 1.0f);
 }
 
-void BuildKerbs(engine::World& world, GameObject& root, const TrackLayout& t, TrackObjects& out) {
+void BuildKerbs(engine::World& world, GameObject& root, const TrackLayout& t, const TrackTheme& theme, TrackObjects& out) {
     const float w = t.def.road.kerbWidth;
     if (w <= 0 || t.kerbs.empty()) return;
     MeshBuilder kerbs;
@@ -208,7 +140,7 @@ void BuildKerbs(engine::World& world, GameObject& root, const TrackLayout& t, Tr
                             {da / kKerbBlock, 1}, kUp, {1, 1, 1, 1});
         }
     }
-    auto m = SurfaceMaterial("kerb", "kerb", {1, 1, 1, 1}, 1.0f);
+    auto m = SurfaceMaterial("kerb", theme.kerbTexture, {1, 1, 1, 1}, 1.0f);
     AddMeshObject(world, root, "Kerbs", kerbs, m, out.triangles);
 }
 
@@ -243,7 +175,7 @@ void BuildGridMarks(engine::World& world, GameObject& root, const TrackLayout& t
 // --- barriers ------------------------------------------------------------------
 
 void BuildBarriers(engine::World& world, GameObject& root, const TrackLayout& t, const std::vector<Row>& rows,
-                   TrackObjects& out) {
+                   const TrackTheme& theme, TrackObjects& out) {
     const std::string& kind = t.def.road.barrier;
     const float h = t.def.road.barrierHeight;
     const float runoff = t.def.road.runoff;
@@ -264,20 +196,20 @@ void BuildBarriers(engine::World& world, GameObject& root, const TrackLayout& t,
 
             Vec4 face, top;
             float bottom = -0.2f, height = h;
+            const bool corner = std::fabs(t.samples[a.sample].curvature) > 1.0f / 90.0f;
             if (kind == "wall") {
-                face = {0.78f, 0.78f, 0.76f, 1};
-                top = {0.62f, 0.62f, 0.60f, 1};
-                // Red and white bands painted on the inner face every few metres near corners.
-                if (segment % 2 == 0 && std::fabs(t.samples[a.sample].curvature) > 1.0f / 90.0f) face = {0.80f, 0.14f, 0.12f, 1};
+                face = theme.barrier[1];
+                top = Vec4(Vec3(theme.barrier[1]) * 0.8f, 1);
+                // Bands in the theme's accent painted on the inner face every few metres near corners.
+                if (segment % 2 == 0 && corner) face = theme.barrierAccent;
             } else if (kind == "guardrail") {
                 face = {0.74f, 0.76f, 0.80f, 1};
                 top = {0.60f, 0.62f, 0.66f, 1};
                 bottom = 0.45f;
                 height = std::min(h, 0.95f);
-            } else {  // tyres: stacks in alternating colours
-                const Vec4 colours[3] = {{0.08f, 0.08f, 0.09f, 1}, {0.92f, 0.92f, 0.92f, 1}, {0.08f, 0.08f, 0.09f, 1}};
-                face = colours[segment % 3];
-                if (std::fabs(t.samples[a.sample].curvature) > 1.0f / 90.0f && segment % 3 == 1) face = {0.82f, 0.12f, 0.10f, 1};
+            } else {  // tyres: stacks in the theme's colours in turn
+                face = theme.barrier[segment % 3];
+                if (corner && segment % 3 == 1) face = theme.barrierAccent;
                 top = {0.12f, 0.12f, 0.13f, 1};
             }
             const float th = kind == "guardrail" ? 0.08f : kBarrierThickness;
@@ -338,9 +270,142 @@ void BuildTerrain(engine::World& world, GameObject& root, const TrackLayout& t, 
         const float far = 2500.0f;
         water.AddQuad({g.x0 - far, y, g.z0 - far}, {g.x0 - far, y, z1 + far}, {x1 + far, y, z1 + far},
                       {x1 + far, y, g.z0 - far}, kUp, {1, 1, 1, 1});
-        auto sea = engine::render::Material::Create(engine::render::ShaderKind::Lit, {0.10f, 0.34f, 0.52f, 1});
+        auto sea = engine::render::Material::Create(engine::render::ShaderKind::Lit, theme.seaColor);
         sea->name = "sea";
         AddMeshObject(world, root, "Sea", water, sea, out.triangles);
+    }
+}
+
+// --- supports --------------------------------------------------------------------
+
+/// Embankments (in the terrain's material) and retaining walls from the
+/// support plan (road_supports.hpp). A wall gets a pilaster about every 9 m
+/// and a coping course under the verge, and darkens toward its foot.
+void BuildSupports(engine::World& world, GameObject& root, const std::vector<Row>& rows, const TrackTheme& theme,
+                   const SupportPlan& plan, TrackObjects& out) {
+    MeshBuilder banks, walls;
+    const Vec4 earth{0.86f, 0.86f, 0.86f, 1};
+    const Vec4 stone = theme.masonry, foot = Vec4(Vec3(theme.masonry) * 0.72f, 1), coping = Vec4(Vec3(theme.masonry) * 1.12f, 1);
+    auto tex = [](const Vec3& p) { return Vec2{p.x, p.z}; };
+    float nextPilaster[2] = {0, 0};
+    for (size_t r = 0; r + 1 < rows.size(); ++r) {
+        const RowSupport& a = plan.rows[r];
+        const RowSupport& b = plan.rows[r + 1];
+        const Vec3 along = rows[r + 1].centre - rows[r].centre;
+        for (int k = 0; k < 2; ++k) {
+            const SideSupport& sa = a.sides[k];
+            const SideSupport& sb = b.sides[k];
+            const Vec3 outward = rows[r].right * (k ? 1.0f : -1.0f);
+            const bool wall = sa.kind == SupportKind::Wall || sb.kind == SupportKind::Wall;
+            const bool bank = sa.kind == SupportKind::Embankment || sb.kind == SupportKind::Embankment;
+            if (wall) {
+                // The face, lighter at the top than at the foot; its stones are metres along and up.
+                const float ua = rows[r].distance, ub = rows[r + 1].distance;
+                const int i0 = walls.AddVertex(sa.top, outward, stone, {ua, sa.top.y});
+                const int i1 = walls.AddVertex(sb.top, outward, stone, {ub, sb.top.y});
+                const int i2 = walls.AddVertex(sb.base, outward, foot, {ub, sb.base.y});
+                const int i3 = walls.AddVertex(sa.base, outward, foot, {ua, sa.base.y});
+                walls.AddTriangle(i0, i1, i2, outward);
+                walls.AddTriangle(i0, i2, i3, outward);
+                walls.AddQuad(sa.top + outward * 0.25f, sb.top + outward * 0.25f, sb.top + outward * 0.25f - Vec3{0, 0.45f, 0},
+                              sa.top + outward * 0.25f - Vec3{0, 0.45f, 0}, outward, coping);
+                walls.AddQuad(sa.top, sb.top, sb.top + outward * 0.25f, sa.top + outward * 0.25f, kUp, coping);
+                // Where a slope meets the wall, close the slope's end.
+                for (const SideSupport* s : {&sa, &sb})
+                    if (s->kind == SupportKind::Embankment) {
+                        const Vec3 facing = s == &sa ? -along : along;
+                        const int j0 = walls.AddVertex(s->top, facing, stone);
+                        const int j1 = walls.AddVertex(s->foot, facing, foot);
+                        const int j2 = walls.AddVertex(s->base, facing, foot);
+                        walls.AddTriangle(j0, j1, j2, facing);
+                    }
+                if (rows[r].distance >= nextPilaster[k] && sa.top.y - sa.base.y > 2.0f) {
+                    nextPilaster[k] = rows[r].distance + 9.0f;
+                    const float height = sa.top.y - sa.base.y;
+                    const Vec3 centre = sa.base + Vec3{0, height * 0.5f, 0} + outward * 0.2f;
+                    walls.AddBox(centre, {0.9f, height, 0.4f}, engine::LookRotation(outward, kUp), coping);
+                }
+            } else if (bank) {
+                const Vec3 n = glm::normalize(outward + kUp * 1.4f);
+                banks.AddQuadUV(sa.top, sb.top, sb.foot, sa.foot, tex(sa.top), tex(sb.top), tex(sb.foot), tex(sa.foot), n,
+                                earth);
+            }
+        }
+    }
+    auto bankMaterial = SurfaceMaterial("embankment", theme.groundTexture, theme.groundTint, theme.groundTileMetres);
+    AddMeshObject(world, root, "Embankments", banks, bankMaterial, out.triangles);
+    auto wallMaterial = SurfaceMaterial("retaining walls", "masonry", {1, 1, 1, 1}, 3.0f);
+    wallMaterial->cull = engine::render::CullMode::Off;
+    AddMeshObject(world, root, "RetainingWalls", walls, wallMaterial, out.triangles);
+}
+
+/// Fences or low walls along the road past the verge, in runs, where the
+/// ground is the road's own (no slope or wall there), away from the grid,
+/// other roads and the big pieces of scenery; into the scenery's patches.
+void BuildFences(const TrackLayout& t, const std::vector<Row>& rows, const TrackTheme& theme, const TerrainField& terrain,
+                 const SupportPlan& plan, SceneryChunks& chunks) {
+    if (theme.fence == FenceStyle::None) return;
+    const SampleGrid grid(t);
+    const int material = chunks.MaterialNamed("Scenery");
+    const Vec4 wood{0.48f, 0.34f, 0.22f, 1}, orange{0.95f, 0.45f, 0.10f, 1};
+    const float spacing = theme.fence == FenceStyle::DryStone ? 6.0f : 4.0f;
+    auto nearBig = [&](const Vec3& p) {
+        for (const SceneryPlacement& s : t.scenery) {
+            if (s.kind != SceneryKind::Stand && s.kind != SceneryKind::Building && s.kind != SceneryKind::TurningObject &&
+                s.kind != SceneryKind::Landmark)
+                continue;
+            if (glm::length(Vec2{s.position.x - p.x, s.position.z - p.z}) < std::max(10.0f, s.length * 0.5f + 6.0f)) return true;
+        }
+        return false;
+    };
+    for (size_t r = 0; r + 1 < rows.size(); ++r) {
+        const Row& a = rows[r];
+        const Row& b = rows[r + 1];
+        if (a.distance < 50.0f || b.distance > t.length - 90.0f) continue;  // the grid and the line
+        for (int k = 0; k < 2; ++k) {
+            const int side = k ? 1 : -1;
+            if (plan.rows[r].sides[k].kind != SupportKind::None || plan.rows[r + 1].sides[k].kind != SupportKind::None) continue;
+            // Runs of about 120 m, roughly every other one fenced.
+            const int run = static_cast<int>(a.distance / 120.0f);
+            if (((run * 2654435761u) ^ (side > 0 ? 0x9e37u : 0x7f4au)) % 100 >= 55) continue;
+            const Vec3 pa = a.At(SkirtFootOffset(t, a, side) + 1.2f * static_cast<float>(side));
+            const Vec3 pb = b.At(SkirtFootOffset(t, b, side) + 1.2f * static_cast<float>(side));
+            const float len = glm::length(Vec2{pb.x - pa.x, pb.z - pa.z});
+            const int pieces = std::max(1, static_cast<int>(std::round(len / spacing)));
+            const Vec3 facing = -a.right * static_cast<float>(side);  // toward the road
+            for (int i = 0; i < pieces; ++i) {
+                Vec3 p0 = engine::Lerp(pa, pb, static_cast<float>(i) / pieces);
+                Vec3 p1 = engine::Lerp(pa, pb, static_cast<float>(i + 1) / pieces);
+                if (grid.Clearance(p0) < 4.0f || grid.Clearance(p1) < 4.0f || nearBig(p0)) continue;
+                p0.y = terrain.HeightAt(p0.x, p0.z);
+                p1.y = terrain.HeightAt(p1.x, p1.z);
+                MeshBuilder& m = chunks.At(material, layers::kTrees, p0);
+                const Vec3 up1{0, 1, 0};
+                switch (theme.fence) {
+                    case FenceStyle::Wooden:
+                    case FenceStyle::SnowFence: {
+                        const float height = theme.fence == FenceStyle::Wooden ? 1.15f : 1.25f;
+                        m.AddFrustum(p0 - Vec3{0, 0.3f, 0}, 0.09f, 0.08f, height + 0.35f, 4, engine::IdentityQuat(), wood, false);
+                        if (theme.fence == FenceStyle::Wooden) {
+                            for (float y : {0.55f, 1.0f})
+                                m.AddQuad(p0 + up1 * y, p1 + up1 * y, p1 + up1 * (y + 0.14f), p0 + up1 * (y + 0.14f), facing, wood);
+                        } else {
+                            m.AddQuad(p0 + up1 * 0.15f, p1 + up1 * 0.15f, p1 + up1 * height, p0 + up1 * height, facing, orange);
+                        }
+                        break;
+                    }
+                    case FenceStyle::DryStone: {
+                        const Vec4 stone = Vec4(Vec3(theme.masonry) * (0.85f + 0.15f * static_cast<float>((r + i) % 3) / 2.0f), 1);
+                        const Vec3 back = -facing * 0.6f;
+                        m.AddQuad(p0 - up1 * 0.3f, p1 - up1 * 0.3f, p1 + up1 * 0.8f, p0 + up1 * 0.8f, facing, stone);
+                        m.AddQuad(p0 + up1 * 0.8f, p1 + up1 * 0.8f, p1 + up1 * 0.8f + back, p0 + up1 * 0.8f + back, up1,
+                                  Vec4(Vec3(stone) * 1.1f, 1));
+                        break;
+                    }
+                    case FenceStyle::None: break;
+                }
+            }
+        }
     }
 }
 
@@ -419,14 +484,18 @@ TrackObjects BuildTrack(engine::World& world, const TrackLayout& layout, const T
         return out;
     }
     out.root = world.CreateGameObject("_Track");
-    const std::vector<Row> rows = PickRows(layout);
+    const std::vector<Row> rows = PickRoadRows(layout);
     BuildRoad(world, *out.root, layout, rows, theme, out);
-    BuildKerbs(world, *out.root, layout, out);
+    BuildKerbs(world, *out.root, layout, theme, out);
     BuildGridMarks(world, *out.root, layout, out);
-    BuildBarriers(world, *out.root, layout, rows, out);
+    BuildBarriers(world, *out.root, layout, rows, theme, out);
     const TerrainField terrain = TerrainField::Make(layout, theme);
     BuildTerrain(world, *out.root, layout, theme, terrain, out);
-    out.triangles += BuildScenery(world, *out.root, layout, theme, terrain);
+    const SupportPlan supports = PlanSupports(layout, rows, terrain);
+    BuildSupports(world, *out.root, rows, theme, supports, out);
+    SceneryChunks chunks;
+    BuildFences(layout, rows, theme, terrain, supports, chunks);
+    out.triangles += BuildScenery(world, *out.root, layout, theme, terrain, chunks);
     BuildMarkers(world, layout, out);
     return out;
 }

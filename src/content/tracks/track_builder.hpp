@@ -17,6 +17,7 @@
 // Static geometry is merged per material (a handful of draws for the whole
 // track); texture coordinates are in metres and the materials scale them.
 
+#include "content/tracks/track_heights.hpp"
 #include "content/tracks/track_layout.hpp"
 #include "content/tracks/track_theme.hpp"
 
@@ -41,11 +42,6 @@ struct TrackObjects {
 /// pointers are valid until the scene unloads.
 TrackObjects BuildTrack(engine::World& world, const TrackLayout& layout, const TrackTheme& theme);
 
-/// Height below the road surface at which the terrain runs under the playable area, metres.
-constexpr float kTerrainBelowRoad = 0.7f;
-/// Run-off continuing past the barrier before the skirt down to the terrain, metres.
-constexpr float kVergeWidth = 2.5f;
-constexpr float kSkirtWidth = 1.5f;
 /// Height of the invisible part of the barrier colliders above the road,
 /// metres: far above a car's roof (tall walls are smooth ones, barrier_walls.hpp).
 constexpr float kBarrierColliderHeight = 20.0f;

@@ -16,9 +16,15 @@ namespace content {
 using nlohmann::json;
 
 const std::vector<std::string>& TrackThemes() {
-    static const std::vector<std::string> themes = {"countryside", "desert", "forest", "snow",
-                                                    "coast",       "night_city", "mountain"};
+    static const std::vector<std::string> themes = {"countryside", "desert",     "forest",   "snow",    "coast",
+                                                    "night_city",  "mountain",   "vineyard", "highland"};
     return themes;
+}
+
+const std::vector<std::string>& LandmarkKinds() {
+    static const std::vector<std::string> kinds = {"barn",    "lighthouse", "mesa",    "chalet",     "skijump",
+                                                   "tvtower", "firetower",  "villa",   "observatory"};
+    return kinds;
 }
 
 namespace {
@@ -255,11 +261,20 @@ TrackDef ReadTrack(const json& root, const std::string& source) {
             td.at -= std::floor(td.at);
             std::string side = ReadChoice(t, "side", "left", {"left", "right"});
             td.side = side == "left" ? -1 : 1;
-            td.kind = ReadChoice(t, "kind", td.kind, {"windmill", "sign", "wheel"});
+            td.kind = ReadChoice(t, "kind", td.kind, {"windmill", "sign", "wheel", "turbine"});
             def.scenery.turning.push_back(td);
         }
     }
+    if (auto it = scen.find("landmark"); it != scen.end()) {
+        if (!it->is_object()) Fail("\"scenery.landmark\" must be an object");
+        LandmarkDef& l = def.scenery.landmark;
+        l.kind = ReadChoice(*it, "kind", LandmarkKinds().front(), LandmarkKinds());
+        l.at = ReadFloat(*it, "at", l.at);
+        l.at -= std::floor(l.at);
+        l.side = ReadChoice(*it, "side", "right", {"left", "right"}) == "left" ? -1 : 1;
+    }
 
+    def.showRacingLine = ReadBool(root, "showRacingLine", def.showRacingLine);
     ReadRace(Section(root, "race"), def.race, source);
     return def;
 }

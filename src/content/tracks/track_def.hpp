@@ -11,8 +11,9 @@
 //
 //   {
 //     "name": "Greenfield Loop",          // shown in menus and logs
-//     "theme": "countryside",             // countryside, desert, forest, snow,
-//                                         // coast, night_city, mountain
+//     "theme": "countryside",             // countryside, coast, desert, mountain,
+//                                         // snow, night_city, forest, vineyard,
+//                                         // highland
 //     "seed": 1,                          // scenery placement seed
 //     "centerline": [[x, z], [x, z, y], [x, z, y, width], ...],
 //                                         // closed loop, metres; y = elevation,
@@ -26,7 +27,10 @@
 //                                         // "at" = fraction of the lap from the line
 //     "environment": {"rain": false, "night": false, "fogDensity": 0.0},
 //     "scenery": {"trees": 120, "stands": [0.02], "arrowPanels": true,
-//                 "turning": [{"at": 0.5, "side": "left", "kind": "windmill"}]},
+//                 "turning": [{"at": 0.5, "side": "left", "kind": "windmill"}],
+//                 "landmark": {"kind": "barn", "at": 0.1, "side": "right"}},
+//     "showRacingLine": false,            // draw the stored racing line
+//                                         // (tracks/trackN_racing_line.json)
 //     "race": {"RaceLaps": 3, "RacePlayers": 6, ...}   // see RaceSettings
 //   }
 
@@ -90,7 +94,14 @@ struct EnvironmentDef {
 struct TurningObjectDef {
     float at = 0.5f;               ///< fraction of the lap
     int side = -1;                 ///< -1 left of the road, +1 right
-    std::string kind = "windmill"; ///< windmill, sign, wheel
+    std::string kind = "windmill"; ///< windmill, sign, wheel, turbine
+};
+
+/// The one big thing a track is remembered by, placed beside the road.
+struct LandmarkDef {
+    std::string kind;              ///< see LandmarkKinds(); empty = none
+    float at = 0.1f;               ///< fraction of the lap
+    int side = 1;                  ///< -1 left of the road, +1 right
 };
 
 struct SceneryDef {
@@ -98,6 +109,7 @@ struct SceneryDef {
     std::vector<float> stands;       ///< grandstands (with crowds) at these lap fractions
     bool arrowPanels = true;         ///< chevron panels on the outside of slow corners
     std::vector<TurningObjectDef> turning;
+    LandmarkDef landmark;
 };
 
 /// Everything a track file says. Defaults are what a missing field reads as.
@@ -113,11 +125,16 @@ struct TrackDef {
     std::vector<CheckpointDef> checkpoints;
     EnvironmentDef environment;
     SceneryDef scenery;
+    /// The race shows the stored racing line on this track (the player's
+    /// settings can show it on every track).
+    bool showRacingLine = false;
     RaceSettings race;
 };
 
 /// The known theme names, for validation and the builder's palette.
 const std::vector<std::string>& TrackThemes();
+/// The known landmark kinds.
+const std::vector<std::string>& LandmarkKinds();
 
 /// Parses a track file's text. On bad data logs "Tracks: <source>: <what is wrong>"
 /// as an error and returns nothing; unknown fields are ignored, out-of-range

@@ -396,7 +396,8 @@ struct SceneryContext {
     bool Fits(const Vec3& p, float margin) const {
         if (grid.Clearance(p) < margin) return false;
         for (const auto& s : t.scenery) {
-            if (s.kind == SceneryKind::Stand || s.kind == SceneryKind::Building || s.kind == SceneryKind::TurningObject) {
+            if (s.kind == SceneryKind::Stand || s.kind == SceneryKind::Building || s.kind == SceneryKind::TurningObject ||
+                s.kind == SceneryKind::Landmark) {
                 float reach = std::max(8.0f, s.length * 0.5f + 4.0f);
                 if (glm::length(Vec3{s.position.x - p.x, 0, s.position.z - p.z}) < reach) return false;
             }
@@ -474,21 +475,24 @@ void PlaceScenery(TrackLayout& t) {
         }
     }
 
-    // Turning objects the author asked for.
+    // Turning objects the author asked for: on their side if there is room, else across the road.
     for (const TurningObjectDef& td : t.def.scenery.turning) {
         int i = t.SampleAtLapDistance(td.at * t.length);
-        for (float beyond : {14.0f, 22.0f, 32.0f}) {
-            Vec3 p = ctx.Beside(i, td.side, beyond);
-            if (!ctx.Fits(p, 8.0f)) continue;
-            SceneryPlacement s;
-            s.kind = SceneryKind::TurningObject;
-            s.position = p;
-            s.yawDegrees = YawDegrees(t.samples[i].right * static_cast<float>(-td.side));
-            s.variant = td.kind;
-            s.length = 10.0f;
-            t.scenery.push_back(s);
-            break;
-        }
+        bool placed = false;
+        for (int side : {td.side, -td.side})
+            for (float beyond : {14.0f, 22.0f, 32.0f, 45.0f}) {
+                if (placed) break;
+                Vec3 p = ctx.Beside(i, side, beyond);
+                if (!ctx.Fits(p, 8.0f)) continue;
+                SceneryPlacement s;
+                s.kind = SceneryKind::TurningObject;
+                s.position = p;
+                s.yawDegrees = YawDegrees(t.samples[i].right * static_cast<float>(-side));
+                s.variant = td.kind;
+                s.length = 10.0f;
+                t.scenery.push_back(s);
+                placed = true;
+            }
     }
 
     // Street lamps just behind the barriers in the city and at night.
@@ -506,34 +510,83 @@ void PlaceScenery(TrackLayout& t) {
         }
     }
 
-    // Trees, rocks or buildings scattered beside the road, by theme.
+    // The landmark: well off the road, on the side asked for if there is room
+    // there, else across it, else a little along the lap.
+    if (!t.def.scenery.landmark.kind.empty()) {
+        const LandmarkDef& l = t.def.scenery.landmark;
+        auto place = [&](float at, int side, float beyond) {
+            const int i = t.SampleAtLapDistance(at * t.length);
+            const Vec3 p = ctx.Beside(i, side, beyond);
+            if (!ctx.Fits(p, 24.0f)) return false;
+            SceneryPlacement s;
+            s.kind = SceneryKind::Landmark;
+            s.position = p;
+            s.yawDegrees = YawDegrees(t.samples[i].right * static_cast<float>(-side));  // faces the road
+            s.variant = l.kind;
+            s.length = 36.0f;
+            t.scenery.push_back(s);
+            return true;
+        };
+        bool placed = false;
+        for (float shift : {0.0f, 0.03f, -0.03f, 0.06f, -0.06f, 0.1f, -0.1f}) {
+            for (int side : {l.side, -l.side}) {
+                for (float beyond : {40.0f, 55.0f, 75.0f, 100.0f}) {
+                    placed = place(l.at + shift, side, beyond);
+                    if (placed) break;
+                }
+                if (placed) break;
+            }
+            if (placed) break;
+        }
+    }
+
+    // Trees, rocks, buildings and props scattered beside the road, in the theme's shares.
+    const TrackTheme look = ThemeFor(t.def);
+    float totalShare = 0;
+    for (const ScatterShare& s : look.scatter) totalShare += s.share;
     const int wanted = t.def.scenery.trees;
     int placed = 0;
-    for (int attempt = 0; attempt < wanted * 8 && placed < wanted; ++attempt) {
+    for (int attempt = 0; attempt < wanted * 8 && placed < wanted && totalShare > 0; ++attempt) {
         int i = ctx.rng.Range(0, n);
         int side = ctx.rng.Range(0, 2) == 0 ? -1 : 1;
+        float roll = ctx.rng.Value() * totalShare;
+        const ScatterShare* pick = &look.scatter.back();
+        for (const ScatterShare& s : look.scatter) {
+            if (roll < s.share) {
+                pick = &s;
+                break;
+            }
+            roll -= s.share;
+        }
         SceneryPlacement s;
-        float beyond;
-        float kindRoll = ctx.rng.Value();
-        if (theme == "night_city") {
-            s.kind = SceneryKind::Building;
-            beyond = ctx.rng.Range(10.0f, 45.0f);
-            s.length = ctx.rng.Range(12.0f, 24.0f);
-            s.scale = ctx.rng.Range(12.0f, 40.0f);  // height, metres
-        } else {
-            float rockShare = theme == "desert" ? 0.6f : (theme == "mountain" ? 0.35f : (theme == "coast" ? 0.2f : 0.08f));
-            s.kind = kindRoll < rockShare ? SceneryKind::Rock : SceneryKind::Tree;
-            beyond = ctx.rng.Range(3.0f, 60.0f);
-            s.scale = ctx.rng.Range(0.8f, 1.4f);
+        const float beyond = ctx.rng.Range(pick->nearMetres, pick->farMetres);
+        float margin = 2.5f;
+        switch (pick->kind) {
+            case ScatterShare::Kind::Building:
+                s.kind = SceneryKind::Building;
+                s.length = ctx.rng.Range(12.0f, 24.0f);
+                s.scale = ctx.rng.Range(12.0f, 40.0f);  // height, metres
+                margin = s.length * 0.75f + 2.0f;
+                break;
+            case ScatterShare::Kind::Rock: s.kind = SceneryKind::Rock; s.scale = ctx.rng.Range(0.8f, 1.4f); break;
+            case ScatterShare::Kind::Tree: s.kind = SceneryKind::Tree; s.scale = ctx.rng.Range(0.8f, 1.4f); break;
+            case ScatterShare::Kind::Prop:
+                s.kind = SceneryKind::Prop;
+                s.prop = pick->prop;
+                s.scale = ctx.rng.Range(0.85f, 1.15f);
+                margin = pick->prop == PropKind::VineRow ? 6.0f : (pick->nearMetres < 2.0f ? 0.8f : 2.0f);
+                break;
         }
         Vec3 p = ctx.Beside(i, side, beyond);
         p += Vec3{ctx.rng.Range(-3.0f, 3.0f), 0, ctx.rng.Range(-3.0f, 3.0f)};
         p.y = ctx.grid.GroundHeight(p.x, p.z);
-        float margin = s.kind == SceneryKind::Building ? s.length * 0.75f + 2.0f : 2.5f;
         if (!ctx.Fits(p, margin)) continue;
         s.position = p;
-        s.yawDegrees = s.kind == SceneryKind::Building ? YawDegrees(t.samples[i].right * static_cast<float>(-side))
-                                                       : ctx.rng.Range(0.0f, 360.0f);
+        const bool facesRoad = s.kind == SceneryKind::Building || s.prop == PropKind::Billboard ||
+                               s.prop == PropKind::BeachHut || s.prop == PropKind::SnowPole;
+        if (facesRoad) s.yawDegrees = YawDegrees(t.samples[i].right * static_cast<float>(-side));
+        else if (s.prop == PropKind::VineRow) s.yawDegrees = YawDegrees(t.samples[i].forward);
+        else s.yawDegrees = ctx.rng.Range(0.0f, 360.0f);
         t.scenery.push_back(s);
         ++placed;
     }

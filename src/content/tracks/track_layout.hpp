@@ -11,6 +11,7 @@
 
 #include "content/tracks/speed_profile.hpp"
 #include "content/tracks/track_def.hpp"
+#include "content/tracks/track_theme.hpp"
 #include "engine/core/math.hpp"
 
 namespace content {
@@ -61,7 +62,7 @@ struct KerbStrip {
     int count = 0;
 };
 
-enum class SceneryKind { Tree, Rock, Building, Lamp, Stand, ArrowPanel, TurningObject, Gantry };
+enum class SceneryKind { Tree, Rock, Building, Lamp, Stand, ArrowPanel, TurningObject, Gantry, Prop, Landmark };
 
 /// One piece of scenery to place; `yawDegrees` turns its +z (its front) clockwise from +z.
 struct SceneryPlacement {
@@ -71,7 +72,8 @@ struct SceneryPlacement {
     float scale = 1;
     float length = 0;            ///< stands and gantry: extent along the road / across it, metres
     int direction = 0;           ///< arrow panels: -1 corner turns left, +1 right
-    std::string variant;         ///< turning objects: windmill, sign, wheel
+    std::string variant;         ///< turning objects: windmill, sign, wheel, turbine; landmarks: their kind
+    PropKind prop = PropKind::None;  ///< props: which
 };
 
 /// The geometry of one circuit. Build with TrackLayout::Build; `ok` is false (and

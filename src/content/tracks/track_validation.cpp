@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "content/tracks/sample_grid.hpp"
+#include "content/tracks/track_theme.hpp"
 
 namespace content {
 
@@ -226,11 +227,54 @@ std::vector<std::string> ValidateLayout(const TrackLayout& t) {
     int density = t.DistancePointDensity();
     if (density < static_cast<int>(w.size()) || density >= 1000) out.push_back(Str("DistancePointDensity ", density, " out of range"));
 
+    // Nothing is left hanging over the land.
+    {
+        const TerrainField terrain = TerrainField::Make(t, ThemeFor(t.def));
+        const std::vector<RoadRow> rows = PickRoadRows(t);
+        for (std::string& p : CheckRoadSupports(t, rows, terrain, PlanSupports(t, rows, terrain)))
+            out.push_back(std::move(p));
+    }
+
     // Scenery stays off the playable area (the gantry spans it on purpose).
     for (size_t k = 0; k < t.scenery.size(); ++k) {
         const SceneryPlacement& s = t.scenery[k];
         if (s.kind == SceneryKind::Gantry) continue;
         if (grid.Clearance(s.position) < 0.0f) out.push_back(Str("scenery piece ", k, " stands on the road"));
+    }
+    return out;
+}
+
+std::vector<std::string> CheckRoadSupports(const TrackLayout& t, const std::vector<RoadRow>& rows,
+                                           const TerrainField& terrain, const SupportPlan& plan) {
+    std::vector<std::string> out;
+    constexpr float kTolerance = 0.15f;  // metres a support's bottom may stand above the drawn ground
+    constexpr size_t kMaxReports = 5;
+    if (plan.rows.size() != rows.size()) {
+        out.push_back(Str("the support plan has ", plan.rows.size(), " rows for ", rows.size(), " road rows"));
+        return out;
+    }
+    for (size_t r = 0; r + 1 < rows.size() && out.size() < kMaxReports; ++r) {
+        const RowSupport& a = plan.rows[r];
+        const RowSupport& b = plan.rows[r + 1];
+        for (int k = 0; k < 2; ++k) {
+            const int side = k ? 1 : -1;
+            float worst = 0, height = 0, reach = 0, at = 0;
+            for (float f : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f}) {
+                const Vec3 top = engine::Lerp(rows[r].At(SkirtFootOffset(t, rows[r], side)),
+                                              rows[r + 1].At(SkirtFootOffset(t, rows[r + 1], side)), f);
+                const Vec3 bottom = engine::Lerp(a.sides[k].foot, b.sides[k].foot, f);
+                const float above = bottom.y - terrain.HeightAt(bottom.x, bottom.z);
+                if (above > worst) {
+                    worst = above;
+                    height = top.y - terrain.HeightAt(top.x, top.z);
+                    reach = top.y - bottom.y;
+                    at = engine::Lerp(rows[r].distance, rows[r + 1].distance, f);
+                }
+            }
+            if (worst > kTolerance)
+                out.push_back(Str("the road at ", at, " m (", side < 0 ? "left" : "right", " side) stands ", height,
+                                  " m above the ground below it and its support reaches ", reach, " m"));
+        }
     }
     return out;
 }

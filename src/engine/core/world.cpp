@@ -10,6 +10,14 @@
 
 namespace engine {
 namespace {
+
+/// Calls `fn` on every subsystem in order, including any that one of the
+/// calls creates (a first GetSubsystem from a callback): by index, since
+/// creating one reallocates the list under a range loop.
+template <class Fn>
+void ForEachSubsystem(std::vector<std::unique_ptr<Subsystem>>& list, Fn&& fn) {
+    for (size_t i = 0; i < list.size(); ++i) fn(*list[i]);
+}
 World* gCurrent = nullptr;
 // Delays are floats; a microsecond of slack keeps "due exactly now" due.
 constexpr double kTimeEpsilon = 1e-6;
@@ -315,7 +323,7 @@ void World::LoadSceneNow(int number) {
 
 void World::DoLoadScene(int number) {
     pendingScene_ = -1;
-    for (auto& s : subsystems_) s->SceneUnloading(*this);
+    ForEachSubsystem(subsystems_, [&](Subsystem& s) { s.SceneUnloading(*this); });
     for (GameObject* root : RootObjects())
         if (!root->persistent_) DestroyNow(*root);
     CompactComponents();
@@ -327,7 +335,7 @@ void World::DoLoadScene(int number) {
         BuildScope scope(*this);
         scenes_[number](*this);
     }
-    for (auto& s : subsystems_) s->SceneLoaded(*this, number);
+    ForEachSubsystem(subsystems_, [&](Subsystem& s) { s.SceneLoaded(*this, number); });
 }
 
 // --- invokes ---
@@ -465,7 +473,7 @@ void World::Frame(double realDeltaSeconds) {
         t.inFixedTimeStep = true;
         ForEachInPass(kPassFixedUpdate, [&](Component& c) { Guarded(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
         lap(pt.fixedUpdate);
-        for (auto& s : subsystems_) s->FixedStep(*this, t.fixedDeltaTime);
+        ForEachSubsystem(subsystems_, [&](Subsystem& s) { s.FixedStep(*this, t.fixedDeltaTime); });
         lap(pt.fixedStep);
         t.inFixedTimeStep = false;
         t.fixedStepCount++;
@@ -481,22 +489,22 @@ void World::Frame(double realDeltaSeconds) {
     lap(pt.update);
     RunInvokes();
     lap(pt.invokes);
-    for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->Animate(*this);
+    ForEachSubsystem(subsystems_, [&](Subsystem& s) { s.Animate(*this); });
     lap(pt.animate);
     ForEachInPass(kPassLateUpdate, [&](Component& c) { Guarded(c, "LateUpdate", [&] { c.LateUpdate(); }); });
     lap(pt.lateUpdate);
-    for (auto& s : subsystems_) s->Render(*this);
+    ForEachSubsystem(subsystems_, [&](Subsystem& s) { s.Render(*this); });
     lap(pt.render);
-    for (auto& s : subsystems_) s->BeginGui(*this);
+    ForEachSubsystem(subsystems_, [&](Subsystem& s) { s.BeginGui(*this); });
     ForEachInPass(kPassOnGUI, [&](Component& c) { Guarded(c, "OnGUI", [&] { c.OnGUI(); }); });
-    for (auto& s : subsystems_) s->EndGui(*this);
+    ForEachSubsystem(subsystems_, [&](Subsystem& s) { s.EndGui(*this); });
     lap(pt.gui);
 
     DrainDestroyQueue();
     CompactComponents();
     if (pendingScene_ >= 0) DoLoadScene(pendingScene_);
     Prefs::FlushIfDirty();
-    for (auto& s : subsystems_) s->FrameEnd(*this);
+    ForEachSubsystem(subsystems_, [&](Subsystem& s) { s.FrameEnd(*this); });
     lap(pt.frameEnd);
 }
 

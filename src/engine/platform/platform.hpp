@@ -21,14 +21,31 @@ struct RunOptions {
     double seconds = -1;            ///< stop after S seconds of real (headless: simulated real) time
     int width = 1280, height = 720;
     bool fullscreen = false;
-    std::string screenshotPath;     ///< PNG of the last frame at exit (windowed only)
+    std::string screenshotPath;     ///< PNG of the last frame at exit (windowed only; keeps frames, see below)
+    /// Windowed: draw each frame off screen and copy it to the window, so
+    /// ReadLastFrame works after the frame was presented (tests that check
+    /// pixels). Off, frames go straight to the window, which is cheaper, and
+    /// SaveScreenshot writes the next frame instead of the last.
+    bool keepLastFrame = false;
     double headlessFrameSeconds = 1.0 / 60.0;
     /// Windowed: when > 0, every frame advances the game by this much real time
     /// instead of the time it took (pictures taken at a frame count are then
     /// the same however fast the machine draws).
     double windowFrameSeconds = 0;
     std::string saveDirectory;      ///< F12 screenshots go here, numbered
+    /// Windowed: frames per second the loop never goes beyond, whatever the game
+    /// asks (Time::targetFrameRate may ask for fewer). 0: the platform's own
+    /// cap (kPhoneFrameRateCap on phones and tablets, none on a desktop, where
+    /// vsync paces); -1: none.
+    int maxFrameRate = 0;
 };
+
+/// Phones and tablets draw at most this many frames a second (battery and heat).
+constexpr int kPhoneFrameRateCap = 60;
+/// The frame rate the windowed loop paces to: the lower of the game's target
+/// (Time::targetFrameRate, <= 0: none) and the cap (RunOptions::maxFrameRate,
+/// 0 resolved for `phone`); -1 when neither limits it.
+int PacedFrameRate(int gameTarget, int cap, bool phone);
 
 struct Hooks {
     std::function<void(World&)> beforeFrame;  ///< after events were pumped, before World::Frame (scripted input runs here)
@@ -42,10 +59,12 @@ constexpr int kExitNoDisplay = 4;
 /// `options` is reached. Returns Application::ExitCode(), or kExitNoDisplay
 /// when a window was asked for and none could be opened.
 int Run(World& world, const RunOptions& options, const Hooks& hooks = {});
-/// Writes a PNG of the last drawn frame (read back from the GL framebuffer);
-/// false headless or when the file cannot be written.
+/// Writes a PNG of the last drawn frame when the run keeps its frames (and
+/// after the run), else of the next frame, read just before it is presented
+/// (true then means it was queued). False headless or when the file cannot be written.
 bool SaveScreenshot(const std::string& pngPath);
-/// The last drawn frame as RGBA8, top row first; false headless.
+/// The last drawn frame as RGBA8, top row first; false headless and in runs
+/// that do not keep their frames (RunOptions::keepLastFrame).
 bool ReadLastFrame(std::vector<uint8_t>& rgba, int& width, int& height);
 /// True while Run has a window open.
 bool HasWindow();

@@ -1,9 +1,12 @@
 // The SDL main loop, window and event translation (see platform.hpp).
 //
-// Design note: frames are drawn into an off-screen framebuffer and copied to
-// the window, so SaveScreenshot can read the last frame at any time; reading
-// the window's back buffer after the swap gives undefined contents on most
-// drivers. The copy costs one blit per frame.
+// Design note: frames go straight into the window's back buffer. Reading that
+// buffer after the swap gives undefined contents on most drivers, so a
+// screenshot asked for during the run is read from the back buffer just
+// before the next swap. Runs that read frames after they were presented
+// (RunOptions::keepLastFrame, or a screenshot at exit) draw into an
+// off-screen framebuffer instead and copy it to the window; on a software GPU
+// that copy costs as much as a fifth of a frame, so it is not the default.
 
 #include <SDL2/SDL.h>
 
@@ -46,6 +49,8 @@ struct State {
     std::map<SDL_FingerID, int> fingers;  // SDL finger -> our small id
     bool focused = true, minimized = false;
     int screenshotNumber = 0;
+    bool keepFrames = false;                  // this run draws into `target`
+    std::vector<std::string> pendingShots;    // written from the back buffer before the next swap
 };
 
 State& S() {
@@ -302,6 +307,30 @@ void DestroyWindowAndContext() {
     s.fingers.clear();
 }
 
+/// Reads the window's back buffer (the frame about to be presented) as RGBA8, top row first.
+bool ReadBackBuffer(std::vector<uint8_t>& rgba, int& width, int& height) {
+    DrawableSize(width, height);
+    if (width <= 0 || height <= 0) return false;
+    rgba.assign(static_cast<size_t>(width) * height * 4, 0);
+    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl::ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    render::FrameTarget::FlipAndMakeOpaque(rgba, width, height);
+    return true;
+}
+
+void WritePendingScreenshots() {
+    if (S().pendingShots.empty()) return;
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    const bool ok = ReadBackBuffer(rgba, w, h);
+    for (const std::string& path : S().pendingShots) {
+        if (!ok || !WritePng(path, w, h, rgba)) Log::Warning("Platform: the screenshot " + path + " could not be written");
+        else Log::Message("Platform: screenshot saved to " + path);
+    }
+    S().pendingShots.clear();
+}
+
 bool ShouldStop(const RunOptions& options, int frames, double elapsedSeconds) {
     if (Application::QuitRequested()) return true;
     if (options.frames >= 0 && frames >= options.frames) return true;
@@ -355,6 +384,8 @@ int RunWindowed(World& world, const RunOptions& options, const Hooks& hooks) {
         }
     s.focused = true;
     s.minimized = false;
+    s.keepFrames = options.keepLastFrame || !options.screenshotPath.empty();
+    s.pendingShots.clear();
     for (auto& [id, listener] : std::map<int, ContextListener>(s.contextListeners)) listener(true);
 
     auto& renderer = world.GetSubsystem<Renderer>();
@@ -374,18 +405,24 @@ int RunWindowed(World& world, const RunOptions& options, const Hooks& hooks) {
         DrawableSize(dw, dh);
         Application::SetScreenSize(std::max(1, dw), std::max(1, dh));
         if (hooks.beforeFrame) hooks.beforeFrame(world);
-        s.target.Resize(Application::screenWidth(), Application::screenHeight());
-        s.target.Bind();
+        if (s.keepFrames) {
+            s.target.Resize(Application::screenWidth(), Application::screenHeight());
+            s.target.Bind();
+        }
         world.Frame(dt);
         renderer.EnsureRendered(world);
-        s.target.BlitToWindow(dw, dh);
+        if (s.keepFrames) s.target.BlitToWindow(dw, dh);
+        else WritePendingScreenshots();
         SDL_GL_SwapWindow(s.window);
-        s.target.Bind();
+        if (s.keepFrames) s.target.Bind();
         if (hooks.afterFrame) hooks.afterFrame(world);
         ++frames;
 
-        // Pace to the target frame rate (vsync may already hold us back).
-        const int target = world.time.targetFrameRate;
+        // The frame's own time (the adaptive render scale follows it), then
+        // pace to the frame-rate cap (vsync may already hold us back).
+        renderer.ReportFrameTime(
+            static_cast<float>(static_cast<double>(SDL_GetPerformanceCounter() - frameStart) * 1000.0 / frequency));
+        const int target = PacedFrameRate(world.time.targetFrameRate, options.maxFrameRate, Application::isMobilePlatform());
         if (target > 0) {
             const double period = 1.0 / target;
             for (;;) {
@@ -403,6 +440,9 @@ int RunWindowed(World& world, const RunOptions& options, const Hooks& hooks) {
         if (ShouldStop(options, frames, static_cast<double>(now - start) / frequency)) break;
     }
     if (!options.screenshotPath.empty()) SaveScreenshot(options.screenshotPath);
+    for (const std::string& path : s.pendingShots)
+        Log::Warning("Platform: the run ended before the screenshot " + path + " was drawn");
+    s.pendingShots.clear();
     InstallUrlOpener();  // links still go through the allowed list, with no window to open them
     DestroyWindowAndContext();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
@@ -411,6 +451,12 @@ int RunWindowed(World& world, const RunOptions& options, const Hooks& hooks) {
 
 }  // namespace
 
+int PacedFrameRate(int gameTarget, int cap, bool phone) {
+    if (cap == 0) cap = phone ? kPhoneFrameRateCap : -1;
+    if (gameTarget > 0 && cap > 0) return std::min(gameTarget, cap);
+    return gameTarget > 0 ? gameTarget : (cap > 0 ? cap : -1);
+}
+
 int Run(World& world, const RunOptions& options, const Hooks& hooks) {
     return options.headless ? RunHeadless(world, options, hooks) : RunWindowed(world, options, hooks);
 }
@@ -418,13 +464,17 @@ int Run(World& world, const RunOptions& options, const Hooks& hooks) {
 bool HasWindow() { return S().window != nullptr; }
 
 bool ReadLastFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
-    if (!HasWindow()) return false;
+    if (!HasWindow() || !S().keepFrames) return false;
     const bool ok = S().target.ReadPixels(rgba, width, height);
     S().target.Bind();
     return ok;
 }
 
 bool SaveScreenshot(const std::string& pngPath) {
+    if (HasWindow() && !S().keepFrames) {
+        S().pendingShots.push_back(pngPath);  // the next frame, read before it is presented
+        return true;
+    }
     std::vector<uint8_t> rgba;
     int w = 0, h = 0;
     if (!ReadLastFrame(rgba, w, h)) {

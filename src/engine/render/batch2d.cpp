@@ -32,6 +32,15 @@ void main() {
     fragColor = texture(u_texture, v_uv) * v_color;
 }
 )";
+// Panels without a texture skip the texel read (every pixel of them pays it otherwise).
+const char* kUntexturedFragment = R"(
+in vec2 v_uv;
+in vec4 v_color;
+out vec4 fragColor;
+void main() {
+    fragColor = v_color;
+}
+)";
 }  // namespace
 
 Batch2D& Batch2D::Get() {
@@ -44,9 +53,11 @@ bool Batch2D::EnsureGpu() {
     if (program_ && generation_ == gl::ContextGeneration()) return true;
     program_ = gl::BuildProgram("batch2d", kVertex, kFragment);
     if (!program_) return false;
+    untexturedProgram_ = gl::BuildProgram("batch2d untextured", kVertex, kUntexturedFragment);
     generation_ = gl::ContextGeneration();
     uScreen_ = gl::GetUniformLocation(program_, "u_screen");
     uTexture_ = gl::GetUniformLocation(program_, "u_texture");
+    uUntexturedScreen_ = untexturedProgram_ ? gl::GetUniformLocation(untexturedProgram_, "u_screen") : -1;
     GLuint vao = 0, vbo = 0;
     gl::GenVertexArrays(1, &vao);
     gl::GenBuffers(1, &vbo);
@@ -120,24 +131,30 @@ void Batch2D::RoundedRect(Vec2 topLeft, Vec2 size, float radius, Vec4 color) {
         return;
     }
     SetTexture(nullptr);
-    // A fan around the centre through the four corner arcs.
+    // Three rectangles (the middle column, full height, and the two sides
+    // between the corners) and a small fan in each corner: large triangles
+    // fill faster than a fan of slivers from the centre.
+    auto push = [&](Vec2 p) { vertices_.push_back({p.x, p.y, 0.5f, 0.5f, color.r, color.g, color.b, color.a}); };
+    auto rect = [&](Vec2 a, Vec2 b) {
+        if (b.x <= a.x || b.y <= a.y) return;
+        push(a), push({b.x, a.y}), push(b), push(a), push(b), push({a.x, b.y});
+    };
+    const Vec2 end = topLeft + size;
+    rect({topLeft.x + radius, topLeft.y}, {end.x - radius, end.y});
+    rect({topLeft.x, topLeft.y + radius}, {topLeft.x + radius, end.y - radius});
+    rect({end.x - radius, topLeft.y + radius}, {end.x, end.y - radius});
     const int segments = std::clamp(static_cast<int>(radius / 2.0f), 4, 16);
-    std::vector<Vec2> ring;
     const Vec2 centers[4] = {topLeft + Vec2(size.x - radius, radius), topLeft + Vec2(size.x - radius, size.y - radius),
                              topLeft + Vec2(radius, size.y - radius), topLeft + Vec2(radius, radius)};
     for (int corner = 0; corner < 4; ++corner) {
         const float start = -90.0f + corner * 90.0f;  // top-right arc starts pointing up
-        for (int k = 0; k <= segments; ++k) {
+        Vec2 previous = centers[corner] + Vec2(std::cos(start * kDeg2Rad), std::sin(start * kDeg2Rad)) * radius;
+        for (int k = 1; k <= segments; ++k) {
             const float a = (start + 90.0f * k / segments) * kDeg2Rad;
-            ring.push_back(centers[corner] + Vec2(std::cos(a), std::sin(a)) * radius);
+            const Vec2 next = centers[corner] + Vec2(std::cos(a), std::sin(a)) * radius;
+            push(centers[corner]), push(previous), push(next);
+            previous = next;
         }
-    }
-    const Vec2 center = topLeft + size * 0.5f;
-    auto push = [&](Vec2 p) { vertices_.push_back({p.x, p.y, 0.5f, 0.5f, color.r, color.g, color.b, color.a}); };
-    for (size_t i = 0; i < ring.size(); ++i) {
-        push(center);
-        push(ring[i]);
-        push(ring[(i + 1) % ring.size()]);
     }
 }
 
@@ -189,10 +206,16 @@ void Batch2D::Flush() {
         vertices_.clear();
         return;
     }
-    gl::UseProgram(program_);
-    gl::Uniform2f(uScreen_, static_cast<float>(width_), static_cast<float>(height_));
-    gl::Uniform1i(uTexture_, 0);
-    (texture_ ? texture_ : Texture::White().get())->Bind(0);
+    const Texture* texture = texture_ ? texture_ : Texture::White().get();
+    if (texture == Texture::White().get() && untexturedProgram_) {
+        gl::UseProgram(untexturedProgram_);
+        gl::Uniform2f(uUntexturedScreen_, static_cast<float>(width_), static_cast<float>(height_));
+    } else {
+        gl::UseProgram(program_);
+        gl::Uniform2f(uScreen_, static_cast<float>(width_), static_cast<float>(height_));
+        gl::Uniform1i(uTexture_, 0);
+        texture->Bind(0);
+    }
     gl::BindVertexArray(vao_);
     gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
     gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),

@@ -59,8 +59,8 @@ private:
     int width_ = 0, height_ = 0;
     bool active_ = false;
     int drawCalls_ = 0, lastDrawCalls_ = 0;
-    uint32_t program_ = 0, vao_ = 0, vbo_ = 0, generation_ = 0;
-    int uScreen_ = -1, uTexture_ = -1;
+    uint32_t program_ = 0, untexturedProgram_ = 0, vao_ = 0, vbo_ = 0, generation_ = 0;
+    int uScreen_ = -1, uTexture_ = -1, uUntexturedScreen_ = -1;
 };
 
 }  // namespace engine::render

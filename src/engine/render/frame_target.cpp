@@ -14,30 +14,46 @@ void FrameTarget::Release() {
         GLuint fbo = fbo_, rbs[2] = {color_, depth_};
         gl::DeleteFramebuffers(1, &fbo);
         gl::DeleteRenderbuffers(2, rbs);
+        if (texture_) {
+            GLuint t = texture_;
+            gl::DeleteTextures(1, &t);
+        }
     }
-    fbo_ = color_ = depth_ = 0;
+    fbo_ = color_ = depth_ = texture_ = 0;
     width_ = height_ = 0;
 }
 
-bool FrameTarget::Resize(int width, int height) {
+bool FrameTarget::Resize(int width, int height, bool colorTexture) {
     if (!gl::Available() || width <= 0 || height <= 0) return false;
-    if (generation_ != gl::ContextGeneration()) fbo_ = color_ = depth_ = 0, width_ = height_ = 0;
-    if (fbo_ && width == width_ && height == height_) return true;
+    if (generation_ != gl::ContextGeneration()) fbo_ = color_ = depth_ = texture_ = 0, width_ = height_ = 0;
+    if (fbo_ && width == width_ && height == height_ && (texture_ != 0) == colorTexture) return true;
     Release();
-    GLuint fbo = 0, rbs[2] = {0, 0};
+    GLuint fbo = 0, rbs[2] = {0, 0}, texture = 0;
     gl::GenFramebuffers(1, &fbo);
     gl::GenRenderbuffers(2, rbs);
-    gl::BindRenderbuffer(GL_RENDERBUFFER, rbs[0]);
-    gl::RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    if (colorTexture) {
+        gl::GenTextures(1, &texture);
+        gl::BindTexture(GL_TEXTURE_2D, texture);
+        gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    } else {
+        gl::BindRenderbuffer(GL_RENDERBUFFER, rbs[0]);
+        gl::RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    }
     gl::BindRenderbuffer(GL_RENDERBUFFER, rbs[1]);
     gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
     gl::BindFramebuffer(GL_FRAMEBUFFER, fbo);
-    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rbs[0]);
+    if (colorTexture) gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    else gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rbs[0]);
     gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, rbs[1]);
     const GLenum status = gl::CheckFramebufferStatus(GL_FRAMEBUFFER);
     fbo_ = fbo;
     color_ = rbs[0];
     depth_ = rbs[1];
+    texture_ = texture;
     generation_ = gl::ContextGeneration();
     width_ = width;
     height_ = height;
@@ -55,13 +71,13 @@ void FrameTarget::Bind() const {
     gl::BindFramebuffer(GL_FRAMEBUFFER, fbo_);
 }
 
-void FrameTarget::BlitToWindow(int windowWidth, int windowHeight) const {
+void FrameTarget::BlitTo(uint32_t drawFramebuffer, int width, int height) const {
     if (!gl::Available() || !fbo_) return;
     gl::BindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-    gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    gl::BlitFramebuffer(0, 0, width_, height_, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
-                        width_ == windowWidth && height_ == windowHeight ? GL_NEAREST : GL_LINEAR);
-    gl::BindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFramebuffer);
+    gl::BlitFramebuffer(0, 0, width_, height_, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                        width_ == width && height_ == height ? GL_NEAREST : GL_LINEAR);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer);
 }
 
 bool FrameTarget::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const {
@@ -72,6 +88,11 @@ bool FrameTarget::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height
     gl::BindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
     gl::ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    FlipAndMakeOpaque(rgba, width, height);
+    return true;
+}
+
+void FrameTarget::FlipAndMakeOpaque(std::vector<uint8_t>& rgba, int width, int height) {
     // GL rows run bottom-up; images run top-down.
     const size_t row = static_cast<size_t>(width) * 4;
     std::vector<uint8_t> tmp(row);
@@ -83,7 +104,6 @@ bool FrameTarget::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height
         std::memcpy(b, tmp.data(), row);
     }
     for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // a screenshot is opaque
-    return true;
 }
 
 }  // namespace engine::render

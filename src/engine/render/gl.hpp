@@ -62,6 +62,7 @@ namespace engine::render::gl {
     X(PFNGLUNIFORM1IPROC, Uniform1i)                                                  \
     X(PFNGLUNIFORM1FPROC, Uniform1f)                                                  \
     X(PFNGLUNIFORM2FPROC, Uniform2f)                                                  \
+    X(PFNGLUNIFORM2IPROC, Uniform2i)                                                  \
     X(PFNGLUNIFORM3FPROC, Uniform3f)                                                  \
     X(PFNGLUNIFORM4FPROC, Uniform4f)                                                  \
     X(PFNGLUNIFORMMATRIX3FVPROC, UniformMatrix3fv)                                    \
@@ -90,6 +91,11 @@ namespace engine::render::gl {
     X(PFNGLREADBUFFERPROC, ReadBuffer)                                                \
     X(PFNGLDRAWELEMENTSPROC, DrawElements)                                            \
     X(PFNGLDRAWARRAYSPROC, DrawArrays)                                                \
+    X(PFNGLGENQUERIESPROC, GenQueries)                                                \
+    X(PFNGLDELETEQUERIESPROC, DeleteQueries)                                          \
+    X(PFNGLBEGINQUERYPROC, BeginQuery)                                                \
+    X(PFNGLENDQUERYPROC, EndQuery)                                                    \
+    X(PFNGLGETQUERYOBJECTUIVPROC, GetQueryObjectuiv)                                  \
     X(PFNGLFINISHPROC, Finish)
 
 #define KORVANTA_GL_DECLARE(type, name) extern type name;

@@ -59,6 +59,10 @@ void ParticleSystem::SpawnOne() {
     particles_.push_back(p);
 }
 
+float ParticleSystem::density_ = 1.0f;
+
+void ParticleSystem::SetDensity(float share) { density_ = std::clamp(share, 0.0f, 1.0f); }
+
 void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
 
 void ParticleSystem::Simulate(float dt) {
@@ -77,7 +81,7 @@ void ParticleSystem::Simulate(float dt) {
         if (!loop && playTime_ > duration) {
             playing_ = false;
         } else {
-            emitAccumulator_ += emissionRate * dt;
+            emitAccumulator_ += emissionRate * density_ * dt;
             const int due = static_cast<int>(emitAccumulator_);
             emitAccumulator_ -= static_cast<float>(due);
             Emit(due);

@@ -67,6 +67,11 @@ public:
     };
     const std::vector<Particle>& particles() const { return particles_; }
 
+    /// Share of every emitter's emission rate that is emitted (the graphics
+    /// quality's particle density), 0..1; 1 by default. Bursts (Emit) are not scaled.
+    static void SetDensity(float share);
+    static float density() { return density_; }
+
     void Awake() override;
     void Update() override;
     /// Advances the simulation by `dt` seconds (Update calls it with the frame time).
@@ -75,6 +80,7 @@ public:
 
 private:
     void SpawnOne();
+    static float density_;
     std::vector<Particle> particles_;
     bool playing_ = false;
     float emitAccumulator_ = 0;

@@ -10,6 +10,7 @@
 #include "engine/core/application.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/frame_target.hpp"
 #include "engine/render/gl.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/texture.hpp"
@@ -21,8 +22,28 @@ namespace gl = render::gl;
 namespace {
 
 // One source, compiled per feature set (LIT, TEXTURED, FOG, CUTOFF,
-// VERTEX_ALPHA) so no pixel pays for what its material does not use; software
-// rasterisers run every instruction for every pixel.
+// VERTEX_ALPHA, PER_VERTEX, TWO_SIDED) so no pixel pays for what its material
+// does not use; software rasterisers run every instruction for every pixel.
+//
+// PER_VERTEX works light and fog out at the corners and hands the fragment
+// shader one colour to multiply the texel by and one to add (emission and
+// fog): a texture fetch and a multiply-add per pixel. Smooth normals and
+// triangles a few metres across make it look the same as per-pixel shading;
+// TWO_SIDED carries the back face's light too, for materials drawn from both
+// sides.
+// Material, light and fog values; both stages declare them (the stage that
+// shades reads them, the other leaves them out).
+const char* kShadingUniforms = R"(
+uniform vec4 u_color;
+uniform vec3 u_lightDir;
+uniform vec3 u_lightColor;
+uniform vec3 u_ambient;
+uniform vec3 u_emission;
+uniform vec3 u_cameraPos;
+uniform vec3 u_fogColor;
+uniform vec2 u_fog;  // start, end
+)";
+
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -32,37 +53,85 @@ uniform mat4 u_model;
 uniform mat4 u_viewProj;
 uniform mat3 u_normalMatrix;
 uniform vec4 u_texST;
+out vec2 v_uv;
+#ifdef PER_VERTEX
+out vec4 v_mul;  // rgb: colour x light x fog; a: alpha
+out vec3 v_add;  // emission and fog colour
+#ifdef TWO_SIDED
+out vec3 v_mulBack;
+#endif
+#else
 out vec3 v_worldPos;
 out vec3 v_normal;
 out vec4 v_color;
-out vec2 v_uv;
+#endif
 void main() {
     vec4 world = u_model * vec4(a_position, 1.0);
-    v_worldPos = world.xyz;
-    v_normal = u_normalMatrix * a_normal;
-    v_color = a_color;
     vec2 uv = a_uv * u_texST.zw + u_texST.xy;
     v_uv = vec2(uv.x, 1.0 - uv.y);  // texture rows run top-down, uv v runs up
     gl_Position = u_viewProj * world;
+#ifdef PER_VERTEX
+#ifdef VERTEX_ALPHA
+    vec4 albedo = u_color * a_color;
+#else
+    vec4 albedo = u_color * vec4(a_color.rgb, 1.0);
+#endif
+    float f = 1.0;
+#ifdef FOG
+    float d = length(world.xyz - u_cameraPos);
+    f = clamp((u_fog.y - d) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);
+#endif
+    vec3 light = vec3(1.0);
+    vec3 lightBack = vec3(1.0);
+#ifdef LIT
+    vec3 n = normalize(u_normalMatrix * a_normal);
+    float towards = dot(n, -u_lightDir);
+    light = u_ambient + u_lightColor * max(towards, 0.0);
+    lightBack = u_ambient + u_lightColor * max(-towards, 0.0);
+#endif
+    v_mul = vec4(albedo.rgb * light * f, albedo.a);
+#ifdef TWO_SIDED
+    v_mulBack = albedo.rgb * lightBack * f;
+#endif
+    v_add = u_emission * f + u_fogColor * (1.0 - f);
+#else
+    v_worldPos = world.xyz;
+    v_normal = u_normalMatrix * a_normal;
+    v_color = a_color;
+#endif
 }
 )";
 
 const char* kMeshFragment = R"(
+in vec2 v_uv;
+uniform sampler2D u_texture;
+uniform float u_cutoff;
+out vec4 fragColor;
+#ifdef PER_VERTEX
+in vec4 v_mul;
+in vec3 v_add;
+#ifdef TWO_SIDED
+in vec3 v_mulBack;
+#endif
+void main() {
+    vec4 c = v_mul;
+#ifdef TWO_SIDED
+    if (!gl_FrontFacing) c.rgb = v_mulBack;
+#endif
+#ifdef TEXTURED
+    // Half a level sharper: the presets that shade per vertex read the nearest
+    // mip level only, which alone would look blurrier than blending two.
+    c *= texture(u_texture, v_uv, -0.5);
+#endif
+#ifdef CUTOFF
+    if (c.a < u_cutoff) discard;
+#endif
+    fragColor = vec4(c.rgb + v_add, c.a);
+}
+#else
 in vec3 v_worldPos;
 in vec3 v_normal;
 in vec4 v_color;
-in vec2 v_uv;
-uniform sampler2D u_texture;
-uniform vec4 u_color;
-uniform vec3 u_lightDir;
-uniform vec3 u_lightColor;
-uniform vec3 u_ambient;
-uniform vec3 u_emission;
-uniform float u_cutoff;
-uniform vec3 u_cameraPos;
-uniform vec3 u_fogColor;
-uniform vec2 u_fog;  // start, end
-out vec4 fragColor;
 void main() {
 #ifdef VERTEX_ALPHA
     vec4 albedo = u_color * v_color;
@@ -90,33 +159,64 @@ void main() {
 #endif
     fragColor = vec4(rgb, albedo.a);
 }
+#endif
 )";
 
+// The sky: a grid of quads on the far plane across the view, its colour
+// worked out at each corner from the view direction there (horizon to zenith
+// above, horizon to ground colour below). The fragment shader only writes the
+// interpolated colour; 24 rows keep the bend of the gradient smooth.
+constexpr int kSkyColumns = 8, kSkyRows = 24;
+/// Below the horizon the sky reaches the ground colour at this much downward view height (sin of the angle).
+constexpr float kSkyGroundBlend = 1.0f / 6.0f;
 const char* kSkyVertex = R"(
 uniform mat4 u_invViewProj;
 uniform vec3 u_cameraPos;
-out vec3 v_dir;
+uniform vec3 u_horizon;
+uniform vec3 u_zenith;
+uniform vec3 u_ground;
+uniform ivec2 u_grid;  // columns, rows
+out vec3 v_color;
 void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    // World direction through this corner; linear across the triangle, so the
-    // fragment shader only normalises it.
+    int corner = gl_VertexID % 6;
+    int cell = gl_VertexID / 6;
+    int dx = (corner == 1 || corner == 2 || corner == 4) ? 1 : 0;
+    int dy = (corner == 2 || corner == 4 || corner == 5) ? 1 : 0;
+    float x = float(cell % u_grid.x + dx) / float(u_grid.x);
+    float y = float(cell / u_grid.x + dy) / float(u_grid.y);
+    vec2 p = vec2(x * 2.0 - 1.0, y * 2.0 - 1.0);
     vec4 far = u_invViewProj * vec4(p, 1.0, 1.0);
-    v_dir = far.xyz / far.w - u_cameraPos;
+    float up = normalize(far.xyz / far.w - u_cameraPos).y;
+    v_color = up >= 0.0 ? mix(u_horizon, u_zenith, sqrt(up))
+                        : mix(u_horizon, u_ground, clamp(-up * 6.0, 0.0, 1.0));  // 6: 1 / kSkyGroundBlend
     gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: drawn only where nothing else is
 }
 )";
 
 const char* kSkyFragment = R"(
-in vec3 v_dir;
-uniform vec3 u_horizon;
-uniform vec3 u_zenith;
-uniform vec3 u_ground;
+in vec3 v_color;
 out vec4 fragColor;
 void main() {
-    float up = normalize(v_dir).y;
-    vec3 sky = up >= 0.0 ? mix(u_horizon, u_zenith, sqrt(up))
-                         : mix(u_horizon, u_ground, clamp(-up * 6.0, 0.0, 1.0));
-    fragColor = vec4(sky, 1.0);
+    fragColor = vec4(v_color, 1.0);
+}
+)";
+
+// Stretches the smaller 3D image over the frame: one triangle across the
+// screen, a filtered texel per pixel.
+const char* kUpscaleVertex = R"(
+out vec2 v_uv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    v_uv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+const char* kUpscaleFragment = R"(
+in vec2 v_uv;
+uniform sampler2D u_image;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(u_image, v_uv);
 }
 )";
 
@@ -125,7 +225,20 @@ struct MeshUniforms {
         cameraPos, fogColor, fog;
 };
 
-enum VariantFlag { kLit = 1, kTextured = 2, kFog = 4, kCutoff = 8, kVertexAlpha = 16 };
+enum VariantFlag { kLit = 1, kTextured = 2, kFog = 4, kCutoff = 8, kVertexAlpha = 16, kPerVertex = 32, kTwoSided = 64 };
+
+/// Triangles wider than this on average (metres) are shaded per pixel at every quality.
+constexpr float kCoarseTriangleMetres = 60.0f;
+
+bool HasCoarseTriangles(const render::Mesh& mesh) {
+    size_t indices = 0;
+    for (int i = 0; i < mesh.subMeshCount(); ++i) indices += mesh.GetTriangles(i).size();
+    const size_t triangles = indices / 3;
+    if (triangles == 0) return false;
+    const Vec3 size = mesh.bounds().size();
+    const float area = std::max({size.x * size.z, size.x * size.y, size.y * size.z});
+    return area / static_cast<float>(triangles) > kCoarseTriangleMetres * kCoarseTriangleMetres;
+}
 
 float SortKey(const Camera& camera, TransparencySortMode mode, const Vec3& point) {
     const Vec3 camPos = camera.transform().position();
@@ -146,9 +259,17 @@ struct Renderer::Gpu {
     std::map<int, Variant> variants;
     int cameraPass = 0;
     GLuint current = 0;
-    GLint skyInvViewProj = -1, skyCameraPos = -1, skyHorizon = -1, skyZenith = -1, skyGround = -1;
+    GLint skyInvViewProj = -1, skyCameraPos = -1, skyHorizon = -1, skyZenith = -1, skyGround = -1, skyGrid = -1;
     // per-camera values set once per camera
     Mat4 viewProj{1};
+    // Occlusion queries of this frame (counting shaded pixels) and their groups.
+    std::vector<GLuint> queryPool;
+    std::vector<std::pair<GLuint, int>> pending;
+    // The smaller image the 3D pass is drawn into below render scale 1, and
+    // the program that stretches it over the frame.
+    render::FrameTarget scaled;
+    GLuint upscaleProgram = 0;
+    GLint upscaleImage = -1;
 };
 
 Renderer::Renderer(World& world) : world_(world) {}
@@ -156,6 +277,9 @@ Renderer::Renderer(World& world) : world_(world) {}
 Renderer::~Renderer() {
     if (gpu_ && gl::Available() && gpu_->generation == gl::ContextGeneration()) {
         for (auto& [flags, v] : gpu_->variants) gl::DeleteProgram(v.program);
+        if (gpu_->upscaleProgram) gl::DeleteProgram(gpu_->upscaleProgram);
+        if (!gpu_->queryPool.empty())
+            gl::DeleteQueries(static_cast<GLsizei>(gpu_->queryPool.size()), gpu_->queryPool.data());
         gl::DeleteProgram(gpu_->skyProgram);
         gl::DeleteVertexArrays(1, &gpu_->skyVao);
     }
@@ -175,6 +299,7 @@ bool Renderer::EnsureGpu() {
     gpu_->skyHorizon = gl::GetUniformLocation(gpu_->skyProgram, "u_horizon");
     gpu_->skyZenith = gl::GetUniformLocation(gpu_->skyProgram, "u_zenith");
     gpu_->skyGround = gl::GetUniformLocation(gpu_->skyProgram, "u_ground");
+    gpu_->skyGrid = gl::GetUniformLocation(gpu_->skyProgram, "u_grid");
     gl::GenVertexArrays(1, &gpu_->skyVao);
     return true;
 }
@@ -188,8 +313,11 @@ const void* Renderer::UseVariant(int flags, const Camera& camera) {
         if (flags & kFog) defines += "#define FOG 1\n";
         if (flags & kCutoff) defines += "#define CUTOFF 1\n";
         if (flags & kVertexAlpha) defines += "#define VERTEX_ALPHA 1\n";
+        if (flags & kPerVertex) defines += "#define PER_VERTEX 1\n";
+        if (flags & kTwoSided) defines += "#define TWO_SIDED 1\n";
         Gpu::Variant v;
-        v.program = gl::BuildProgram("mesh", kMeshVertex, (defines + kMeshFragment).c_str());
+        defines += kShadingUniforms;
+        v.program = gl::BuildProgram("mesh", (defines + kMeshVertex).c_str(), (defines + kMeshFragment).c_str());
         auto loc = [&](const char* name) { return v.program ? gl::GetUniformLocation(v.program, name) : -1; };
         v.u = MeshUniforms{loc("u_model"),    loc("u_viewProj"), loc("u_normalMatrix"), loc("u_texST"),
                            loc("u_texture"),  loc("u_color"),    loc("u_lightDir"),     loc("u_lightColor"),
@@ -291,34 +419,166 @@ void Renderer::EnsureRendered(World& world) {
     if (!gl::Available()) return;  // null renderer: headless
     if (renderedFrame_ == world.time.frameCount) return;
     renderedFrame_ = world.time.frameCount;
+    RenderNow(world);
+}
+
+void Renderer::RenderNow(World& world) {
+    if (!gl::Available()) return;
     stats_ = Stats{};
     const int sw = Application::screenWidth(), sh = Application::screenHeight();
-    gl::Viewport(0, 0, sw, sh);
-    gl::Disable(GL_SCISSOR_TEST);
-    gl::DepthMask(GL_TRUE);
-    gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     const auto cameras = Camera::allCameras(world);
     if (cameras.empty()) {
+        gl::Viewport(0, 0, sw, sh);
+        gl::Disable(GL_SCISSOR_TEST);
+        gl::DepthMask(GL_TRUE);
+        gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         gl::ClearColor(0, 0, 0, 1);
         gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
     }
     if (!EnsureGpu()) return;
-    for (Camera* c : cameras) DrawCamera(*c);
+    // Below scale 1 the cameras draw into a smaller image, stretched over the
+    // frame afterwards; the 2D pass then draws over it at full resolution.
+    const float scale = renderScale();
+    GLint frame = 0;
+    int tw = sw, th = sh;
+    const bool scaled = scale < 0.999f;
+    if (scaled) {
+        gl::GetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &frame);
+        tw = std::max(1, static_cast<int>(std::lround(sw * scale)));
+        th = std::max(1, static_cast<int>(std::lround(sh * scale)));
+        if (!gpu_->upscaleProgram) {
+            gpu_->upscaleProgram = gl::BuildProgram("upscale", kUpscaleVertex, kUpscaleFragment);
+            gpu_->upscaleImage = gpu_->upscaleProgram ? gl::GetUniformLocation(gpu_->upscaleProgram, "u_image") : -1;
+        }
+        if (!gpu_->upscaleProgram || !gpu_->scaled.Resize(tw, th, true)) {
+            tw = sw, th = sh;
+        } else {
+            gpu_->scaled.Bind();
+        }
+    }
+    const bool intoScaled = tw != sw || th != sh;
+    gl::Viewport(0, 0, tw, th);
+    gl::Disable(GL_SCISSOR_TEST);
+    gl::DepthMask(GL_TRUE);
+    gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (intoScaled) {
+        gl::ClearColor(0, 0, 0, 1);
+        gl::Clear(GL_COLOR_BUFFER_BIT);
+    }
+    for (Camera* c : cameras) DrawCamera(*c, tw, th);
+    CollectShadedPixels();
     gl::BindVertexArray(0);
     gl::Disable(GL_SCISSOR_TEST);
     gl::Viewport(0, 0, sw, sh);
+    if (intoScaled) {
+        gl::BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(frame));
+        gl::Disable(GL_DEPTH_TEST);
+        gl::Disable(GL_BLEND);
+        gl::Disable(GL_CULL_FACE);
+        gl::DepthMask(GL_FALSE);
+        gl::UseProgram(gpu_->upscaleProgram);
+        gl::Uniform1i(gpu_->upscaleImage, 0);
+        gl::ActiveTexture(GL_TEXTURE0);
+        gl::BindTexture(GL_TEXTURE_2D, gpu_->scaled.colorTexture());
+        // Filtered, or each small pixel repeated (less than half the cost on a software GPU).
+        const GLint filter = quality_.smoothUpscale ? GL_LINEAR : GL_NEAREST;
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        gl::BindVertexArray(gpu_->skyVao);
+        gl::DrawArrays(GL_TRIANGLES, 0, 3);
+        gl::BindVertexArray(0);
+        gl::DepthMask(GL_TRUE);
+        gpu_->current = 0;
+        ++stats_.drawCalls;
+    }
+}
+
+void Renderer::SetQuality(const render::QualitySettings& settings) {
+    quality_ = settings;
+    scaleController_.Reset(std::clamp(settings.renderScale, 0.5f, 1.0f));
+}
+
+void Renderer::ReportFrameTime(float milliseconds) {
+    lastFrameMs_ = milliseconds;
+    scaleController_.Update(milliseconds, quality_);
+}
+
+// --- measuring ---
+
+int Renderer::GroupOf(const DrawItem& item) const {
+    if (!profiling.groupOf) return 0;
+    return std::clamp(profiling.groupOf(item), 0, kStatGroups - 1);
+}
+
+bool Renderer::BeginCounting(int group) {
+    if (!profiling.countShadedPixels || gl::IsEs()) return false;
+    GLuint query = 0;
+    if (gpu_->pending.size() < gpu_->queryPool.size()) {
+        query = gpu_->queryPool[gpu_->pending.size()];
+    } else {
+        gl::GenQueries(1, &query);
+        gpu_->queryPool.push_back(query);
+    }
+    gpu_->pending.emplace_back(query, group);
+    gl::BeginQuery(GL_SAMPLES_PASSED, query);
+    return true;
+}
+
+void Renderer::EndCounting(bool counting) {
+    if (counting) gl::EndQuery(GL_SAMPLES_PASSED);
+}
+
+void Renderer::CollectShadedPixels() {
+    for (const auto& [query, group] : gpu_->pending) {
+        GLuint samples = 0;
+        gl::GetQueryObjectuiv(query, GL_QUERY_RESULT, &samples);
+        stats_.groups[group].shadedPixels += samples;
+        stats_.shadedPixels += samples;
+    }
+    gpu_->pending.clear();
+}
+
+// --- drawing ---
+
+std::vector<std::pair<int, int>> SkyRowsToDraw(const Mat4& invViewProj, const Vec3& cameraPosition, int columns,
+                                               int rows, float groundUp) {
+    // The view direction's height at each corner of the grid, row by row from the bottom.
+    std::vector<float> up(static_cast<size_t>(columns + 1) * (rows + 1));
+    for (int j = 0; j <= rows; ++j)
+        for (int i = 0; i <= columns; ++i) {
+            const Vec4 far = invViewProj * Vec4(i * 2.0f / columns - 1.0f, j * 2.0f / rows - 1.0f, 1.0f, 1.0f);
+            const Vec3 dir = Vec3(far) / far.w - cameraPosition;
+            const float len = glm::length(dir);
+            up[static_cast<size_t>(j) * (columns + 1) + i] = len > 0 ? dir.y / len : 0.0f;
+        }
+    std::vector<std::pair<int, int>> ranges;
+    for (int j = 0; j < rows; ++j) {
+        bool needed = false;
+        for (int k = j; k <= j + 1 && !needed; ++k)
+            for (int i = 0; i <= columns && !needed; ++i) needed = up[static_cast<size_t>(k) * (columns + 1) + i] > groundUp;
+        if (!needed) continue;
+        if (!ranges.empty() && ranges.back().first + ranges.back().second == j) ++ranges.back().second;
+        else ranges.emplace_back(j, 1);
+    }
+    return ranges;
 }
 
 void Renderer::DrawSky(const Camera& camera) {
-    gl::UseProgram(gpu_->skyProgram);
+    const int group = std::clamp(profiling.skyGroup, 0, kStatGroups - 1);
+    if (profiling.skipGroups & (1u << group)) return;
     const Mat4 inv = glm::inverse(gpu_->viewProj);
-    gl::UniformMatrix4fv(gpu_->skyInvViewProj, 1, GL_FALSE, glm::value_ptr(inv));
     const Vec3 camPos = camera.transform().position();
+    // Rows that only look at the ground colour were cleared to it; the grid is drawn where the gradient shows.
+    const auto ranges = SkyRowsToDraw(inv, camPos, kSkyColumns, kSkyRows, -kSkyGroundBlend);
+    if (ranges.empty()) return;
+    gl::UseProgram(gpu_->skyProgram);
+    gl::UniformMatrix4fv(gpu_->skyInvViewProj, 1, GL_FALSE, glm::value_ptr(inv));
     gl::Uniform3f(gpu_->skyCameraPos, camPos.x, camPos.y, camPos.z);
     gl::Uniform3f(gpu_->skyHorizon, settings.skyHorizonColor.r, settings.skyHorizonColor.g, settings.skyHorizonColor.b);
     gl::Uniform3f(gpu_->skyZenith, settings.skyZenithColor.r, settings.skyZenithColor.g, settings.skyZenithColor.b);
     gl::Uniform3f(gpu_->skyGround, settings.skyGroundColor.r, settings.skyGroundColor.g, settings.skyGroundColor.b);
+    gl::Uniform2i(gpu_->skyGrid, kSkyColumns, kSkyRows);
     // After the opaque pass, on the far plane: only pixels nothing covered run the sky shader.
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthFunc(GL_LEQUAL);
@@ -326,16 +586,26 @@ void Renderer::DrawSky(const Camera& camera) {
     gl::Disable(GL_BLEND);
     gl::Disable(GL_CULL_FACE);
     gl::BindVertexArray(gpu_->skyVao);
-    gl::DrawArrays(GL_TRIANGLES, 0, 3);
-    ++stats_.drawCalls;
+    const bool counting = BeginCounting(group);
+    int triangles = 0;
+    for (const auto& [firstRow, rowCount] : ranges) {
+        gl::DrawArrays(GL_TRIANGLES, firstRow * kSkyColumns * 6, rowCount * kSkyColumns * 6);
+        triangles += rowCount * kSkyColumns * 2;
+        ++stats_.drawCalls;
+        ++stats_.groups[group].drawCalls;
+    }
+    EndCounting(counting);
+    stats_.triangles += triangles;
+    stats_.groups[group].triangles += triangles;
     gpu_->current = 0;
 }
 
-void Renderer::DrawCamera(const Camera& camera) {
+void Renderer::DrawCamera(const Camera& camera, int targetWidth, int targetHeight) {
     ++stats_.cameras;
-    const int sw = Application::screenWidth(), sh = Application::screenHeight();
+    const int sw = targetWidth, sh = targetHeight;
     const int x = static_cast<int>(camera.rect.x * sw + 0.5f), y = static_cast<int>(camera.rect.y * sh + 0.5f);
-    const int w = camera.pixelWidth(), h = camera.pixelHeight();
+    const int w = std::max(1, static_cast<int>(camera.rect.z * sw + 0.5f));
+    const int h = std::max(1, static_cast<int>(camera.rect.w * sh + 0.5f));
     gl::Viewport(x, y, w, h);
     gl::Enable(GL_SCISSOR_TEST);
     gl::Scissor(x, y, w, h);
@@ -343,7 +613,11 @@ void Renderer::DrawCamera(const Camera& camera) {
 
     gl::DepthMask(GL_TRUE);
     switch (camera.clearFlags) {
-        case CameraClearFlags::Skybox: gl::Clear(GL_DEPTH_BUFFER_BIT); break;  // sky after the opaque pass
+        case CameraClearFlags::Skybox:
+            // The ground colour now, the sky's gradient after the opaque pass where it shows.
+            gl::ClearColor(settings.skyGroundColor.r, settings.skyGroundColor.g, settings.skyGroundColor.b, 1.0f);
+            gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
         case CameraClearFlags::SolidColor:
             gl::ClearColor(camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b, 1.0f);
             gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -382,12 +656,19 @@ void Renderer::DrawCamera(const Camera& camera) {
 }
 
 void Renderer::DrawItemNow(const DrawItem& item, const Camera& camera) {
+    const int group = GroupOf(item);
+    if (profiling.skipGroups & (1u << group)) return;
     if (!item.mesh->Prepare()) return;
     const render::Material& m = *item.material;
     const bool lit = m.shader == render::ShaderKind::Lit || m.shader == render::ShaderKind::Transparent;
     const float cutoff = m.GetFloat("_Cutoff", 0.0f);
+    // Per vertex unless the quality asks for per pixel, or the mesh's triangles
+    // are so large (a sea of two triangles) that fog worked out at their
+    // far-away corners would cover them whole.
+    const bool perVertex = !quality_.perPixelLighting && !HasCoarseTriangles(*item.mesh);
     const int flags = (lit ? kLit : 0) | (m.mainTexture ? kTextured : 0) | (settings.fog ? kFog : 0) |
-                      (cutoff > 0 ? kCutoff : 0) | (m.shader == render::ShaderKind::VertexColorAlpha ? kVertexAlpha : 0);
+                      (cutoff > 0 ? kCutoff : 0) | (m.shader == render::ShaderKind::VertexColorAlpha ? kVertexAlpha : 0) |
+                      (perVertex ? kPerVertex : 0) | (perVertex && lit && m.cull == render::CullMode::Off ? kTwoSided : 0);
     const auto* uniforms = static_cast<const MeshUniforms*>(UseVariant(flags, camera));
     if (!uniforms) return;
     const MeshUniforms& u = *uniforms;
@@ -406,9 +687,14 @@ void Renderer::DrawItemNow(const DrawItem& item, const Camera& camera) {
         case render::CullMode::Back: gl::Enable(GL_CULL_FACE); gl::CullFace(GL_BACK); break;
         case render::CullMode::Front: gl::Enable(GL_CULL_FACE); gl::CullFace(GL_FRONT); break;
     }
+    const bool counting = BeginCounting(group);
     item.mesh->DrawSubmesh(item.submesh);
+    EndCounting(counting);
+    const int triangles = static_cast<int>(item.mesh->GetTriangles(item.submesh).size() / 3);
     ++stats_.drawCalls;
-    stats_.triangles += static_cast<int>(item.mesh->GetTriangles(item.submesh).size() / 3);
+    stats_.triangles += triangles;
+    ++stats_.groups[group].drawCalls;
+    stats_.groups[group].triangles += triangles;
 }
 
 }  // namespace engine

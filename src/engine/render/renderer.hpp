@@ -8,10 +8,14 @@
 // Without a GL context (headless) the renderer does nothing in the frame;
 // CollectDrawList still works so culling and ordering can be tested.
 
+#include <cstdint>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "engine/core/math.hpp"
 #include "engine/core/world.hpp"
+#include "engine/render/quality.hpp"
 #include "engine/render/renderable.hpp"
 
 namespace engine {
@@ -34,6 +38,13 @@ struct RenderSettings {
     Vec3 ambientLight{0.38f, 0.40f, 0.45f};
 };
 
+/// The rows of the sky's screen grid (`columns` x `rows` cells on the far
+/// plane, row 0 at the bottom) that look higher than `groundUp` (the sine of
+/// the view's height, negative below the horizon) at any corner, as (first
+/// row, count) runs; the other rows show the flat ground colour.
+std::vector<std::pair<int, int>> SkyRowsToDraw(const Mat4& invViewProj, const Vec3& cameraPosition, int columns,
+                                               int rows, float groundUp);
+
 class Renderer : public Subsystem {
 public:
     explicit Renderer(World& world);
@@ -46,6 +57,9 @@ public:
     /// Draws this frame's 3D pass now unless it was drawn already (the 2D batch
     /// calls it so UI always lands on top, whatever order subsystems were added).
     void EnsureRendered(World& world);
+    /// Draws the 3D pass now even when this frame's was drawn (measuring tools
+    /// draw one frame several times).
+    void RenderNow(World& world);
 
     /// What `camera` draws this frame, in drawing order: opaque items, then
     /// transparent ones. `transparentStart` receives the index of the first
@@ -55,25 +69,73 @@ public:
     /// The light used for shading: the first enabled Light on an active object.
     Light* mainLight() const;
 
+    /// What the renderer may spend (render::Quality::Apply sets it with its
+    /// engine-wide parts; this sets the renderer's alone).
+    const render::QualitySettings& quality() const { return quality_; }
+    void SetQuality(const render::QualitySettings& settings);
+    /// The scale the 3D pass is drawn at now (1: the screen's size).
+    float renderScale() const { return scaleController_.scale(); }
+    /// The platform's loop reports each frame's time (without pacing); the
+    /// adaptive render scale follows it.
+    void ReportFrameTime(float milliseconds);
+    /// The last frame time reported, ms; 0 until one is (never headless).
+    float lastFrameMs() const { return lastFrameMs_; }
+
+    /// Up to this many groups of draw items are counted apart (see Profiling).
+    static constexpr int kStatGroups = 12;
+    struct GroupStats {
+        int drawCalls = 0;
+        int triangles = 0;
+        /// Pixels shaded (fragments that passed the depth test); only counted
+        /// while Profiling::countShadedPixels is on, else 0.
+        uint64_t shadedPixels = 0;
+    };
     struct Stats {
         int cameras = 0;
         int drawCalls = 0;
         int triangles = 0;
+        /// Sum over the groups; 0 unless shaded pixels are counted.
+        uint64_t shadedPixels = 0;
+        /// By Profiling::groupOf (group 0 when there is no classifier; the sky
+        /// counts in Profiling::skyGroup).
+        GroupStats groups[kStatGroups];
     };
     /// Counts from the last drawn frame.
     const Stats& stats() const { return stats_; }
 
+    /// Measuring aids for benchmarks and tools (all off by default; they cost
+    /// nothing then). Counting shaded pixels waits for the GPU at the end of
+    /// the frame, so frames measured that way are slower than others.
+    struct Profiling {
+        /// The group an item counts in, 0..kStatGroups-1; empty: all in 0.
+        std::function<int(const DrawItem&)> groupOf;
+        int skyGroup = 0;
+        /// Count shaded pixels per group with occlusion queries (desktop GL only;
+        /// OpenGL ES has no counting query and leaves them 0).
+        bool countShadedPixels = false;
+        /// Bit per group: items in a set group (and the sky, by skyGroup) are not drawn.
+        uint32_t skipGroups = 0;
+    };
+    Profiling profiling;
+
 private:
     struct Gpu;
-    void DrawCamera(const Camera& camera);
+    void DrawCamera(const Camera& camera, int targetWidth, int targetHeight);
     void DrawItemNow(const DrawItem& item, const Camera& camera);
     void DrawSky(const Camera& camera);
     /// Binds the program for a feature set (compiling it on first use) and
     /// returns its uniform locations; null when it does not build.
     const void* UseVariant(int flags, const Camera& camera);
     bool EnsureGpu();
+    int GroupOf(const DrawItem& item) const;
+    bool BeginCounting(int group);
+    void EndCounting(bool counting);
+    void CollectShadedPixels();
 
     World& world_;
+    render::QualitySettings quality_;
+    render::RenderScaleController scaleController_;
+    float lastFrameMs_ = 0;
     int renderedFrame_ = -1;
     Stats stats_;
     Gpu* gpu_ = nullptr;

@@ -26,6 +26,13 @@ const std::shared_ptr<Texture>& Texture::White() {
     return white;
 }
 
+namespace {
+bool blendMips = true;
+}  // namespace
+
+void Texture::SetMipmapBlending(bool blend) { blendMips = blend; }
+bool Texture::mipmapBlending() { return blendMips; }
+
 Texture::Texture(int width, int height, bool mipmaps)
     : width_(std::max(1, width)), height_(std::max(1, height)), mipmaps_(mipmaps),
       pixels_(static_cast<size_t>(width_) * height_ * 4, 0) {}
@@ -68,16 +75,23 @@ uint32_t Texture::Bind(int unit) const {
     if (dirty_) {
         gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
         gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
-        const bool mips = mipmaps_ && filterMode == FilterMode::Trilinear;
-        if (mips) gl::GenerateMipmap(GL_TEXTURE_2D);
+        if (mipmaps_ && filterMode == FilterMode::Trilinear) gl::GenerateMipmap(GL_TEXTURE_2D);
         GLint mag = filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
-        GLint min = filterMode == FilterMode::Point ? GL_NEAREST : (mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
         gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
-        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
         GLint wrap = wrapMode == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
         gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
         gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
         dirty_ = false;
+        appliedBlending_ = -1;
+    }
+    if (appliedBlending_ != static_cast<int>(blendMips)) {
+        const bool mips = mipmaps_ && filterMode == FilterMode::Trilinear;
+        GLint min = filterMode == FilterMode::Point ? GL_NEAREST
+                    : !mips                         ? GL_LINEAR
+                    : blendMips                     ? GL_LINEAR_MIPMAP_LINEAR
+                                                    : GL_LINEAR_MIPMAP_NEAREST;
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+        appliedBlending_ = static_cast<int>(blendMips);
     }
     return id_;
 }

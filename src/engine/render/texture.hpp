@@ -25,6 +25,11 @@ public:
     static std::shared_ptr<Texture> Solid(Vec4 color);
     /// A shared 1×1 opaque white texture (materials without a texture use it).
     static const std::shared_ptr<Texture>& White();
+    /// Whether Trilinear textures blend between mip levels (true, the default)
+    /// or read the nearest level only (bilinear within it: half the texel reads
+    /// per pixel). Textures already uploaded pick the change up at their next bind.
+    static void SetMipmapBlending(bool blend);
+    static bool mipmapBlending();
 
     Texture(int width, int height, bool mipmaps);
     ~Texture();
@@ -56,6 +61,7 @@ private:
     mutable uint32_t id_ = 0;
     mutable uint32_t generation_ = 0;
     mutable bool dirty_ = true;
+    mutable int appliedBlending_ = -1;  // the mip blending the GL copy was set up with
 };
 
 }  // namespace engine::render

@@ -171,6 +171,7 @@ TEST_P(ServiceScreensTest, EachScreenIsDrawnInItsPlace) {
     options.height = size.h;
     options.frames = 200;
     options.windowFrameSeconds = 1.0 / 60.0;
+    options.keepLastFrame = true;  // the shots are read after their frame was presented
     platform::Hooks hooks;
     hooks.beforeFrame = [&](World&) {
         if (frame % 8 == 1 && frame / 8 < static_cast<int>(steps.size())) steps[frame / 8]();

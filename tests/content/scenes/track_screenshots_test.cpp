@@ -72,7 +72,9 @@ TEST_P(TrackScreenshotTest, DrawsTheCircuit) {
             const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
             colours.insert((p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3));
             int hi = std::max({p[0], p[1], p[2]}), lo = std::min({p[0], p[1], p[2]});
-            if (hi - lo < 18 && hi > 25 && hi < 150) ++grey;
+            // Asphalt: little colour for its brightness (the tracks' light tints it: warm at
+            // sunset, cool on snow), neither black nor bright.
+            if (hi - lo < 12 + hi / 5 && hi > 25 && hi < 160) ++grey;
             ++pixels;
         }
     EXPECT_GT(colours.size(), 150u) << path;

@@ -10,7 +10,7 @@
 // script repeats this drive frame for frame. The decisions look at the race
 // (the path ahead, the car's speed); the script holds only input.
 //
-//   script_driver --mode keys|touch --scene N --seed N --prefs-dir DIR --out FILE [--max-seconds S]
+//   script_driver --mode keys|touch --scene N --seed N --prefs-dir DIR --out FILE [--max-seconds S] [--size WxH]
 //
 // Exit 0 when the player's car finished within the time, 1 otherwise.
 #include <algorithm>
@@ -45,7 +45,8 @@ using engine::Vec2;
 using engine::Vec3;
 
 constexpr double kFrame = 1.0 / 60.0;
-constexpr int kWidth = 1280, kHeight = 720;
+/// The window the script is made for (and played back in), pixels.
+int screenWidth = 1280, screenHeight = 720;
 
 /// The commands written so far and the frame the next one would start in.
 class ScriptWriter {
@@ -143,7 +144,7 @@ float BearingTo(const engine::Transform& car, const Vec3& target) {
 /// A pixel position for the script: window pixels, y from the top.
 std::string Pixels(Vec2 screenUp) {
     const int x = static_cast<int>(std::lround(screenUp.x));
-    const int y = static_cast<int>(std::lround(kHeight - screenUp.y));
+    const int y = static_cast<int>(std::lround(screenHeight - screenUp.y));
     return std::to_string(x) + " " + std::to_string(y);
 }
 
@@ -188,6 +189,7 @@ int main(int argc, char** argv) {
         else if (a == "--prefs-dir") o.prefsDir = v;
         else if (a == "--out") o.out = v;
         else if (a == "--max-seconds") o.maxSeconds = std::atof(v.c_str());
+        else if (a == "--size" && std::sscanf(v.c_str(), "%dx%d", &screenWidth, &screenHeight) == 2) continue;
         else {
             std::fprintf(stderr, "script_driver: unknown option %s\n", a.c_str());
             return 2;
@@ -207,7 +209,7 @@ int main(int argc, char** argv) {
     world.GetSubsystem<GuiSystem>();
     content::RegisterGameScenes(world);
     content::StartGame(world, o.scene);
-    Application::SetScreenSize(kWidth, kHeight);
+    Application::SetScreenSize(screenWidth, screenHeight);
     world.GetSubsystem<Renderer>();
 
     ScriptWriter script;

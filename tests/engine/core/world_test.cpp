@@ -348,3 +348,32 @@ TEST_F(WorldTest, PassesSkipEmptyCallbacksAndKeepOrderThroughAddsAndDestroys) {
     Frames(1);
     EXPECT_EQ(log, (std::vector<std::string>{"b", "d", "a", "b", "d"}));
 }
+
+namespace {
+
+/// Subsystems made while others are being called back: the list they live in
+/// grows under the callbacks (the sanitizer build caught a read of freed memory).
+struct Late : engine::Subsystem {
+    explicit Late(engine::World&) {}
+    int loaded = 0;
+    void SceneLoaded(engine::World&, int) override { ++loaded; }
+};
+template <int N>
+struct Early : engine::Subsystem {
+    explicit Early(engine::World&) {}
+    void SceneLoaded(engine::World& w, int) override { w.GetSubsystem<Late>(); }
+};
+
+TEST(WorldSubsystems, OneMadeDuringASceneLoadIsCalledToo) {
+    engine::World world;
+    // Enough subsystems that the new one's arrival moves the list in memory.
+    world.GetSubsystem<Early<0>>();
+    world.GetSubsystem<Early<1>>();
+    world.GetSubsystem<Early<2>>();
+    world.GetSubsystem<Early<3>>();
+    world.RegisterScene(1, [](engine::World&) {});
+    world.LoadSceneNow(1);
+    EXPECT_EQ(world.GetSubsystem<Late>().loaded, 1);
+}
+
+}  // namespace

@@ -71,6 +71,7 @@ TEST(UiGlTest, CanvasButtonWithTextAndAGuiWindowOnTopShowInTheFrame) {
     options.width = 640;
     options.height = 360;
     options.frames = 3;
+    options.keepLastFrame = true;  // the pixels are read after each frame was presented
     std::vector<uint8_t> pixels;
     int width = 0, height = 0;
     bool drew = false;

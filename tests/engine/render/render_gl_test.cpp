@@ -18,6 +18,7 @@
 #include "engine/render/light.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/particle_system.hpp"
+#include "engine/render/quality.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/text_mesh.hpp"
 
@@ -88,6 +89,11 @@ protected:
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
         Application::ResetQuit();
     }
+    void TearDown() override {
+        // The presets' engine-wide parts back to their defaults for the next test.
+        ParticleSystem::SetDensity(1.0f);
+        render::Texture::SetMipmapBlending(true);
+    }
     Rgb At(int x, int y) const {
         const uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
         return {p[0], p[1], p[2]};
@@ -96,12 +102,19 @@ protected:
     int width = 0, height = 0;
 };
 
-TEST_F(RenderGlTest, LitBoxTransparentPaneAndPanelTextShowInTheFrame) {
+// The same picture at every quality: per-pixel light (high), per-vertex light
+// (medium) and the 3D pass at half size under full-size UI (low).
+class RenderQualityGlTest : public RenderGlTest, public ::testing::WithParamInterface<render::QualityLevel> {};
+
+TEST_P(RenderQualityGlTest, LitBoxTransparentPaneAndPanelTextShowInTheFrame) {
     World world;
     // Added before the renderer on purpose: the 2D pass must still land on top.
     auto& panel = world.GetSubsystem<PanelPass>();
     auto& renderer = world.GetSubsystem<Renderer>();
     renderer.settings.ambientLight = {0.2f, 0.2f, 0.2f};
+    render::QualitySettings quality = render::PresetFor(GetParam());
+    quality.adaptiveScale = false;  // the scale the preset starts at, whatever this machine's speed
+    render::Quality::Apply(world, quality);
 
     GameObject* camGo = world.CreateGameObject("Main Camera");
     camGo->tag = "MainCamera";
@@ -150,6 +163,7 @@ TEST_F(RenderGlTest, LitBoxTransparentPaneAndPanelTextShowInTheFrame) {
     ASSERT_EQ(height, 360);
     EXPECT_FALSE(platform::HasWindow());
     EXPECT_GT(renderer.stats().drawCalls, 0);
+    EXPECT_FLOAT_EQ(renderer.renderScale(), quality.renderScale);
     EXPECT_EQ(panel.drawCalls, 2);  // one per texture: the white panel, then the glyph atlas
 
     // Where things are on screen (screen y runs up; image rows run down).
@@ -175,8 +189,11 @@ TEST_F(RenderGlTest, LitBoxTransparentPaneAndPanelTextShowInTheFrame) {
     EXPECT_NEAR(glass.g, (51 + 255) / 2, 4);
     EXPECT_NEAR(glass.b, (204 + 0) / 2, 4);
 
-    // Panel: white, with dark text pixels inside the text's box.
+    // Panel: white, with dark text pixels inside the text's box; its left edge
+    // lies on its own pixel column at every render scale (the UI is drawn at full size).
     EXPECT_EQ(At(45 + 200, 120).r, 255);
+    EXPECT_EQ(At(40, 85).b, 255);
+    EXPECT_LT(At(39, 85).r, 200);
     const Vec2 textBox = render::Font::Default()->Measure("Lap 2/3  00:41:07", 40);
     int dark = 0, white = 0;
     for (int y = 60; y < 60 + static_cast<int>(textBox.y); ++y)
@@ -195,6 +212,58 @@ TEST_F(RenderGlTest, LitBoxTransparentPaneAndPanelTextShowInTheFrame) {
     EXPECT_EQ(pw, 640);
     EXPECT_EQ(ph, 360);
     EXPECT_EQ(std::vector<uint8_t>(loaded, loaded + pw * ph * 4), pixels);
+    stbi_image_free(loaded);
+}
+
+INSTANTIATE_TEST_SUITE_P(Presets, RenderQualityGlTest,
+                         ::testing::Values(render::QualityLevel::High, render::QualityLevel::Medium,
+                                           render::QualityLevel::Low),
+                         [](const auto& info) { return std::string(render::QualityLevelName(info.param)); });
+
+// A run that does not keep its frames draws straight into the window; a
+// screenshot asked for during it is read from the next frame before that
+// frame is shown, and reading the last frame afterwards is refused.
+TEST_F(RenderGlTest, ScreenshotDuringARunIsTheNextFrame) {
+    World world;
+    world.GetSubsystem<Renderer>();
+    GameObject* camGo = world.CreateGameObject("Main Camera");
+    auto* cam = camGo->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = {0.2f, 0.2f, 0.8f, 1};
+    const std::string png = (std::filesystem::temp_directory_path() / "korvanta_render_gl_next_frame.png").string();
+    std::filesystem::remove(png);
+    platform::RunOptions options;
+    options.width = 320;
+    options.height = 180;
+    options.frames = 4;
+    int frame = 0;
+    bool queued = false, readable = true;
+    platform::Hooks hooks;
+    hooks.beforeFrame = [&](World&) {
+        if (++frame == 2) {
+            queued = platform::SaveScreenshot(png);
+            cam->backgroundColor = {0.9f, 0.5f, 0.1f, 1};  // what the next frame shows
+        }
+    };
+    hooks.afterFrame = [&](World&) {
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        readable = readable && platform::ReadLastFrame(rgba, w, h);
+    };
+    const int code = platform::Run(world, options, hooks);
+    if (code == platform::kExitNoDisplay) GTEST_SKIP() << "no display and no offscreen GL context here";
+    ASSERT_EQ(code, 0);
+    EXPECT_TRUE(queued);
+    EXPECT_FALSE(readable);
+    int pw = 0, ph = 0, channels = 0;
+    unsigned char* loaded = stbi_load(png.c_str(), &pw, &ph, &channels, 4);
+    ASSERT_NE(loaded, nullptr) << png;
+    EXPECT_EQ(pw, 320);
+    EXPECT_EQ(ph, 180);
+    const unsigned char* centre = loaded + (static_cast<size_t>(90) * 320 + 160) * 4;
+    EXPECT_NEAR(centre[0], 230, 3);
+    EXPECT_NEAR(centre[1], 128, 3);
+    EXPECT_NEAR(centre[2], 26, 3);
     stbi_image_free(loaded);
 }
 

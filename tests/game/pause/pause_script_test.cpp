@@ -35,6 +35,10 @@ protected:
         MainVariables::ResetForTests();
         AudioSystem::SetPaused(false);
         world.time.timeScale = PauseScript::kRaceTimeScale;
+        BuildRaceScreen();
+    }
+    /// The race screen's objects and the player's car (again after a scene load destroyed them).
+    void BuildRaceScreen() {
         screen = world.CreateGameObject("_PauseScreen");
         controls = world.CreateGameObject("_TouchControls");
         wheel = world.CreateGameObject("Wheel", &controls->transform());
@@ -124,6 +128,7 @@ TEST_F(PauseScreenTest, EveryWayOutRestoresTheTimeScaleAndLoadsItsScene) {
     for (int n : {1, 2, 6}) world.RegisterScene(n, [n, &built](engine::World&) { built = n; });
     const Case cases[] = {{3, 2}, {4, 6}, {5, 1}, {6, -1}};
     for (const Case& c : cases) {
+        if (&c != cases) BuildRaceScreen();  // the last case's scene load took the old ones
         engine::Application::ResetQuit();
         built = -1;
         world.time.timeScale = 0;
@@ -136,6 +141,7 @@ TEST_F(PauseScreenTest, EveryWayOutRestoresTheTimeScaleAndLoadsItsScene) {
     // Restart with no track chosen loads nothing.
     MainVariables::selectedTrack = 0;
     built = -1;
+    BuildRaceScreen();
     Script()->clickButton(4);
     Frame();
     EXPECT_EQ(built, -1);
