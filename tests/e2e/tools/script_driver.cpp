@@ -154,6 +154,13 @@ Vec2 Centre(engine::World& world, const std::string& path) {
     return r ? r->screenRect().center() : Vec2(0);
 }
 
+/// On-screen width of the element at `path`, pixels (0 when missing).
+float Width(engine::World& world, const std::string& path) {
+    engine::GameObject* o = world.Find(path);
+    auto* r = o ? o->GetComponent<engine::ui::RectTransform>() : nullptr;
+    return r ? r->screenRect().width : 0.0f;
+}
+
 /// Injects a command the way the script runner does.
 void Inject(const std::string& command) {
     std::istringstream in(command);
@@ -219,7 +226,9 @@ int main(int argc, char** argv) {
     bool up = false, down = false, left = false, right = false;
     bool throttleFinger = false, brakeFinger = false, wheelFinger = false;
     float fingerAngle = 0;  // degrees clockwise from the wheel's top
-    constexpr float kFingerRadius = 100;
+    // The finger holds the wheel at this share of its on-screen width from
+    // the centre: inside the wheel at any window size.
+    constexpr float kFingerRadiusShare = 0.34f;
     double stuckSince = -1;
     bool finished = false;
     int finishFrame = -1;
@@ -279,9 +288,10 @@ int main(int argc, char** argv) {
                 if (!down && wantDown) wanted.push_back("key Down down");
             } else {
                 const Vec2 wheelCentre = Centre(world, "_TouchControls/Wheel");
+                const float fingerRadius = Width(world, "_TouchControls/Wheel") * kFingerRadiusShare;
                 auto onWheel = [&](float degrees) {
                     const float r = degrees * kDeg2Rad;
-                    return wheelCentre + Vec2(std::sin(r), std::cos(r)) * kFingerRadius;
+                    return wheelCentre + Vec2(std::sin(r), std::cos(r)) * fingerRadius;
                 };
                 const bool wantThrottle = speed < target - 2 && !reset;
                 const bool wantBrake = speed > target + 8;
