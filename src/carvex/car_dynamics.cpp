@@ -324,7 +324,7 @@ void CarDynamics::FixedUpdate() {
             wh.spin_ = std::fabs(wh.spin_) <= dec ? 0.0f : wh.spin_ - std::copysign(dec, wh.spin_);
             wh.slipRatio_ = wh.slipAngle_ = wh.slipSpeed_ = 0.0f;
             wh.forceLong_ = wh.forceLat_ = 0.0f;
-            wh.lastSkid_ = -1;
+            wh.lastSkid_ = wh.lastSkid2_ = -1;
             continue;
         }
         const Vec3 nrm = wh.contactNormal_;
@@ -423,9 +423,10 @@ void CarDynamics::FixedUpdate() {
         ISkidMarkSink* sink = skidmarks.Get();
         if (intensity > 0.0f && sink) {
             wh.lastSkid_ = sink->AddSkidMark(wh.contactPoint_, nrm, intensity, wh.lastSkid_);
-            if (ISkidMarkSink* second = skidmarks2.Get()) second->AddSkidMark(wh.contactPoint_, nrm, intensity, -1);
+            if (ISkidMarkSink* second = skidmarks2.Get())
+                wh.lastSkid2_ = second->AddSkidMark(wh.contactPoint_, nrm, intensity, wh.lastSkid2_);
         } else {
-            wh.lastSkid_ = -1;
+            wh.lastSkid_ = wh.lastSkid2_ = -1;
         }
     }
 

@@ -74,6 +74,7 @@ private:
     engine::Vec3 contactPoint_{0}, contactNormal_{0, 1, 0};
     engine::Ref<engine::Collider> contactCollider_;
     int lastSkid_ = -1;
+    int lastSkid2_ = -1;  // the same for the second renderer
 };
 
 }  // namespace Carvex

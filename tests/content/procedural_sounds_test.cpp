@@ -28,6 +28,11 @@ const Expected kClips[] = {
     {"crash", 0.4f, 1.5f, false},       {"engine_loop", 0.5f, 3.0f, true},
     {"skid_loop", 0.5f, 3.0f, true},    {"music_menu", 30.0f, 90.0f, true},
     {"music_race", 30.0f, 90.0f, true},
+    {"car_engine1_on", 1.0f, 1.5f, true},  {"car_engine1_off", 1.0f, 1.5f, true},
+    {"car_engine2_on", 1.0f, 1.5f, true},  {"car_engine2_off", 1.0f, 1.5f, true},
+    {"car_engine3_on", 1.0f, 1.5f, true},  {"car_engine3_off", 1.0f, 1.5f, true},
+    {"surface_rumble", 1.0f, 2.0f, true},  {"wind_rush", 1.0f, 3.0f, true},
+    {"barrier_scrape", 0.5f, 1.5f, true},  {"gear_shift", 0.1f, 0.3f, false},
 };
 
 float Rms(const engine::AudioClip& c) {

@@ -29,6 +29,15 @@ struct Expected {
 };
 
 const Expected kTextures[] = {
+    // The race HUD and results screen.
+    {"ui_icon_position", 128, 128, false, false},  {"ui_icon_lap", 128, 128, false, false},
+    {"ui_icon_time", 128, 128, false, false},      {"ui_icon_speed", 128, 128, false, false},
+    {"ui_wrong_way", 256, 256, false, false},      {"ui_light_red", 128, 128, false, false},
+    {"ui_light_yellow", 128, 128, false, false},   {"ui_light_green", 128, 128, false, false},
+    {"ui_light_off", 128, 128, false, false},      {"ui_place_1st", 336, 142, false, false},
+    {"ui_place_2nd", 336, 142, false, false},      {"ui_place_3rd", 336, 142, false, false},
+    {"ui_separator", 256, 8, false, false},        {"ui_hud_panel", 512, 128, false, false},
+    {"ui_countdown_ring", 256, 256, false, false},
     {"asphalt", 256, 256, true, true},      {"grass", 256, 256, true, true},
     {"sand", 256, 256, true, true},         {"snow", 256, 256, true, true},
     {"gravel", 256, 256, true, true},       {"dirt", 256, 256, true, true},
@@ -50,6 +59,12 @@ const Expected kTextures[] = {
     {"racing_line", 64, 128, false, true},         {"kerb_blue", 256, 64, true, true},
     {"kerb_yellow", 256, 64, true, true},          {"kerb_green", 256, 64, true, true},
     {"masonry", 128, 128, true, true},             {"banner", 512, 128, false, false},
+    {"ui_progress_bar", 512, 14, false, false},    {"ui_progress_fill", 512, 14, false, false},
+    {"ui_progress_start", 10, 26, false, false},   {"ui_progress_finish", 28, 28, false, false},
+    {"ui_progress_lap", 6, 22, false, false},      {"ui_racer_icon", 30, 30, false, false},
+    {"ui_rival_icon", 20, 20, false, false},       {"ui_destroyed_icon", 20, 20, false, false},
+    {"ui_rev_dial", 256, 256, false, false},       {"ui_rev_needle", 16, 128, false, false},
+    {"fx_soft_puff", 64, 64, false, false},
 };
 
 // How much the picture changes across the line between column x - 1 and x (rows with

@@ -30,6 +30,7 @@
 #include "velmora/ai/velmora_racer_pro_ai.hpp"
 #include "velmora/race/race_manager.hpp"
 #include "velmora/race/racer_register.hpp"
+#include "velmora/ui/race_ui.hpp"
 
 namespace sim {
 namespace {
@@ -152,6 +153,17 @@ RaceReport RunRace(const RaceSetup& setup) {
         content::StartGame(world, content::TrackScene(setup.track));
         if (auto layout = content::TrackLayoutFor(setup.track)) report.trackName = layout->def.name;
 
+        // The results screen would stop the field at the player's finish (and
+        // ask for an advertisement); here every car races to the line and the
+        // award is made after the race. Nobody watches the HUD of a headless
+        // race, and laying its canvas out every frame would cost a fifth of
+        // the race's instructions.
+        for (Velmora::Race_UI* hud : world.FindObjectsOfType<Velmora::Race_UI>(true)) {
+            hud->resultsScreen = nullptr;
+            hud->resultsScript = nullptr;
+        }
+        if (engine::GameObject* canvas = world.Find("_RaceHUD")) canvas->SetActive(false);
+
         engine::GameObject* managerObject = world.Find("_RaceManager");
         Velmora::Race_Manager* manager = managerObject ? managerObject->GetComponent<Velmora::Race_Manager>() : nullptr;
         if (manager) {
@@ -202,6 +214,12 @@ RaceReport RunRace(const RaceSetup& setup) {
                 lastSample = now;
             }
             const auto& racers = *manager->ListRacers;
+            if (report.playerFinishPosition == 0)
+                for (size_t i = 0; i < racers.size(); ++i)
+                    if (racers[i]->IsPlayer && racers[i]->RacerFinished) {
+                        report.playerFinishPosition = static_cast<int>(i) + 1;
+                        report.playerFinishTime = racers[i]->RacerTotalTime;
+                    }
             const bool everyone = !racers.empty() && static_cast<int>(racers.size()) >= static_cast<int>(entrants.size()) &&
                                   std::all_of(racers.begin(), racers.end(), [](const auto& r) { return r->RacerFinished; });
             if (everyone) {
@@ -273,18 +291,35 @@ RaceReport RunRace(const RaceSetup& setup) {
     return report;
 }
 
-void AwardResults(const RaceReport&, const SimOptions& options) {
-    // The results screen awards the prize money by track and place, the
-    // points and the track's records, and saves; it is not part of the game
-    // yet, so a headless race changes nothing in the save. When it is, it is
-    // called here with the player's place and time.
-    if (!options.prefsDir.empty() && !options.noSave && !engine::Prefs::Save())
-        engine::Log::Warning("korvanta-sim: the save could not be written");
+void AwardResults(RaceReport& report, const SimOptions& options) {
+    if (options.prefsDir.empty() || options.noSave) return;
+    // The same award the results screen gives for this finish in the game.
+    if (report.playerFinishPosition > 0) {
+        game::MainVariables::selectedTrack = report.setup.track;
+        report.award = game::AwardRaceResult(report.setup.track, report.playerFinishPosition);
+    }
+    if (!engine::Prefs::Save()) engine::Log::Warning("korvanta-sim: the save could not be written");
 }
 
 // --- output ---------------------------------------------------------------------------
 
 namespace {
+
+/// What the save got for the finish; null when nothing was awarded.
+nlohmann::ordered_json AwardJson(const RaceReport& r) {
+    if (!r.award || !r.award->awarded) return nullptr;
+    const game::RaceAward& a = *r.award;
+    return {{"position", a.position},
+            {"prize", a.prize},
+            {"score", a.score},
+            {"points", a.points},
+            {"money", a.money},
+            {"points_total", a.newPointsTotal},
+            {"track_unlocked", a.trackUnlocked},
+            {"best_position", a.bestPosition},
+            {"best_score", a.bestScore},
+            {"best_points", a.bestPoints}};
+}
 
 nlohmann::ordered_json RaceJson(const RaceReport& r) {
     nlohmann::ordered_json standings = nlohmann::ordered_json::array();
@@ -324,7 +359,8 @@ nlohmann::ordered_json RaceJson(const RaceReport& r) {
             {"wall_seconds", Round(r.wallSeconds, 3)},
             {"speedup", Round(r.speedup, 1)},
             {"overtakes", r.overtakes},
-            {"standings", standings}};
+            {"standings", standings},
+            {"award", AwardJson(r)}};
 }
 
 void PrintRace(const RaceReport& r) {
@@ -346,6 +382,12 @@ void PrintRace(const RaceReport& r) {
     std::printf("  sim_seconds %.3f  wall_seconds %.3f  speedup %.1f  overtakes %d%s\n", r.simSeconds, r.wallSeconds,
                 r.speedup, r.overtakes, r.allFinished ? "" : "  (not every car finished)");
     if (r.driverFailures > 0) std::printf("  driving steps that failed: %d\n", r.driverFailures);
+    if (r.award && r.award->awarded) {
+        const game::RaceAward& a = *r.award;
+        std::printf("  award: %d%s place, prize $%d, points %d, score %d; money %d, points total %d%s\n", a.position,
+                    game::PlaceSuffix(a.position), a.prize, a.points, a.score, a.money, a.newPointsTotal,
+                    a.trackUnlocked ? ", a new track is open" : "");
+    }
 }
 
 void OpenSave(const SimOptions& options) {

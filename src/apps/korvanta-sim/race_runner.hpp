@@ -8,9 +8,11 @@
 // race's seed, the track scene loaded as the game loads it, the laps and the
 // number of cars set on the race manager before its first frame.
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "game/results/race_award.hpp"
 #include "race_watch.hpp"
 #include "sim_options.hpp"
 
@@ -69,6 +71,12 @@ struct RaceReport {
     /// own vehicle dynamics; the computer drivers; the race's tracking of the
     /// racers; loading the scene. The component figures are sampled (profile).
     double physicsSeconds = 0, driversSeconds = 0, trackingSeconds = 0, loadingSeconds = 0, framesSeconds = 0;
+    /// The player's place and race time at the moment the player finished, as
+    /// the race HUD hands them to the results screen (0 when the player did not finish).
+    int playerFinishPosition = 0;
+    float playerFinishTime = 0;
+    /// What the finish was awarded in the save (with --prefs-dir and without --no-save).
+    std::optional<game::RaceAward> award;
 };
 
 /// Runs one race headless.
@@ -81,9 +89,10 @@ int RunRaces(const SimOptions& options);
 /// --bench: the 8-car 3-lap race on track 5; speedup, peak memory and where the time went.
 int RunBench(const SimOptions& options);
 
-/// The results step after a race: the prize money, points and records go here
-/// once the results screen exists; today it only saves when a save directory
-/// was given without --no-save.
-void AwardResults(const RaceReport& report, const SimOptions& options);
+/// The results step after a race, with a save directory and without --no-save:
+/// the player's finish gets the award the results screen gives in the game
+/// (game::AwardRaceResult: money, points, score, best position) and the save
+/// is written. A race the player did not finish awards nothing.
+void AwardResults(RaceReport& report, const SimOptions& options);
 
 }  // namespace sim

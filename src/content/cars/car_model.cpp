@@ -109,9 +109,59 @@ CarDimensions DimensionsOf(BodyStyle style) {
     return d;
 }
 
+namespace {
+
+/// The stations with the sills drawn in behind the wheels' inner faces and up at the axles.
+std::vector<Station> BodyStations(BodyStyle style) {
+    std::vector<Station> st = StationsOf(style);
+    const CarDimensions d = DimensionsOf(style);
+    const float inner = d.track * 0.5f - d.wheelWidth * 0.5f - 0.02f;
+    for (Station& s : st) {
+        s.sillHalfWidth = std::min(s.sillHalfWidth, inner);
+        // The floor at the axles' height: from behind and from the side the tyres show below it.
+        s.sillY = std::max(s.sillY, d.wheelRadius * 0.9f);
+    }
+    return st;
+}
+
+/// The last station from the tail whose band forward is glass: the top of the windscreen.
+size_t WindscreenTop(const std::vector<Station>& st) {
+    size_t k = 0;
+    for (size_t i = 0; i + 1 < st.size(); ++i)
+        if (st[i].glassAbove) k = i;
+    return k;
+}
+
+/// A wheel's arch: a mudguard in the body colour over the top of the tyre and a
+/// dark lip round its edge. `side` -1 left, 1 right; `z` the axle.
+void AddArch(MeshData& m, const CarDimensions& d, float side, float z, const Vec4& paint, const Vec4& lip) {
+    constexpr int kSegments = 8;
+    const float r = d.wheelRadius;
+    const float outer = d.track * 0.5f + d.wheelWidth * 0.5f + 0.035f;
+    const float inner = d.track * 0.5f - d.wheelWidth * 0.5f - 0.03f;
+    const Vec3 centre(0, r, z);
+    auto at = [&](int i, float radius, float x) {
+        const float a = engine::kPi * (0.08f + 0.84f * static_cast<float>(i) / kSegments);  // over the top
+        return Vec3(side * x, centre.y + std::sin(a) * radius, z + std::cos(a) * radius);
+    };
+    const float guard = r + 0.09f, edge = r + 0.03f;
+    for (int i = 0; i < kSegments; ++i) {
+        const Vec3 axleSide(side * outer * 2.0f, centre.y, z);  // well outside: the lip faces out
+        // Mudguard: the band over the tyre, facing up and out.
+        AddQuad(m, at(i, guard, inner), at(i + 1, guard, inner), at(i + 1, guard, outer), at(i, guard, outer), paint,
+                Vec3(side * (inner + outer) * 0.5f, centre.y, z));
+        // Lip: the outer face from the tyre's edge up to the mudguard.
+        AddQuad(m, at(i, edge, outer), at(i + 1, edge, outer), at(i + 1, guard, outer), at(i, guard, outer), lip,
+                Vec3(side * (outer - 0.5f), centre.y, z));
+        (void)axleSide;
+    }
+}
+
+}  // namespace
+
 MeshData BuildCarBody(const CarLook& look) {
     MeshData m;
-    std::vector<Station> st = StationsOf(look.style);
+    std::vector<Station> st = BodyStations(look.style);
     auto ring = [](const Station& s) {
         // sill L, sill R, shoulder R, roof R, roof L, shoulder L
         return std::vector<Vec3>{{-s.sillHalfWidth, s.sillY, s.z},     {s.sillHalfWidth, s.sillY, s.z},
@@ -145,12 +195,16 @@ MeshData BuildCarBody(const CarLook& look) {
            {front.sillHalfWidth, front.sillY + 0.14f, front.z + 0.08f}, look.accent);
     AddBox(m, {-back.sillHalfWidth, back.sillY - 0.04f, back.z - 0.08f},
            {back.sillHalfWidth, back.sillY + 0.16f, back.z + 0.05f}, look.accent);
-    // Headlights.
-    for (float side : {-1.0f, 1.0f}) {
-        float x0 = side * front.shoulderHalfWidth * 0.55f;
-        AddBox(m, {std::min(x0, x0 + side * 0.3f), front.shoulderY - 0.12f, front.z - 0.02f},
-               {std::max(x0, x0 + side * 0.3f), front.shoulderY - 0.02f, front.z + 0.03f}, {1, 0.97f, 0.85f, 1});
-    }
+    // Grille between the headlamps, number plate at the tail.
+    const Vec4 dark{0.05f, 0.05f, 0.06f, 1};
+    AddBox(m, {-front.shoulderHalfWidth * 0.42f, front.sillY + 0.16f, front.z - 0.02f},
+           {front.shoulderHalfWidth * 0.42f, front.shoulderY - 0.14f, front.z + 0.025f}, dark);
+    AddBox(m, {-0.26f, back.sillY + 0.2f, back.z - 0.035f}, {0.26f, back.sillY + 0.33f, back.z + 0.01f},
+           {0.93f, 0.92f, 0.86f, 1});
+    // Wheel arches.
+    const CarDimensions dims = DimensionsOf(look.style);
+    for (float side : {-1.0f, 1.0f})
+        for (float axle : {-1.0f, 1.0f}) AddArch(m, dims, side, axle * dims.wheelBase * 0.5f, look.body, dark);
     // Style details: a bonnet stripe, a lip spoiler or a big wing.
     if (look.style == BodyStyle::Coupe) {
         const Station& s = st[1];
@@ -190,7 +244,110 @@ MeshData BuildCarBody(const CarLook& look) {
         AddBox(m, {std::min(x, x - side * 0.12f), mid.shoulderY + 0.05f, mid.z - 0.05f},
                {std::max(x, x - side * 0.12f), mid.shoulderY + 0.16f, mid.z + 0.06f}, look.body * 0.85f);
     }
+    // The paint apart from the rest.
+    for (size_t t = 0; t + 2 < m.triangles.size(); t += 3) {
+        const bool painted = m.colors[m.triangles[t]] == look.body;
+        std::vector<int>& list = painted ? m.paint : m.trim;
+        list.insert(list.end(), {m.triangles[t], m.triangles[t + 1], m.triangles[t + 2]});
+    }
     return m;
+}
+
+MeshData BuildHeadlights(const CarLook& look) {
+    MeshData m;
+    const std::vector<Station> st = StationsOf(look.style);
+    const Station& front = st.back();
+    for (float side : {-1.0f, 1.0f}) {
+        const float x0 = side * front.shoulderHalfWidth * 0.5f;
+        AddBox(m, {std::min(x0, x0 + side * 0.32f), front.shoulderY - 0.13f, front.z - 0.02f},
+               {std::max(x0, x0 + side * 0.32f), front.shoulderY - 0.02f, front.z + 0.035f}, {1, 0.97f, 0.86f, 1});
+    }
+    return m;
+}
+
+MeshData BuildHeadlightBeams(const CarLook& look, float reach) {
+    MeshData m;
+    const std::vector<Station> st = StationsOf(look.style);
+    const Station& front = st.back();
+    const float y = 0.04f;
+    const float near = front.z + 0.3f, far = front.z + reach;
+    // Two pools, one ahead of each lamp, widening and fading; a little overlap in the middle.
+    for (float side : {-1.0f, 1.0f}) {
+        const float x = side * front.shoulderHalfWidth * 0.66f;
+        const Vec3 a(x - 0.45f, y, near), b(x + 0.45f, y, near), c(x * 1.6f + 1.9f, y, far), d(x * 1.6f - 1.9f, y, far);
+        const int base = static_cast<int>(m.vertices.size());
+        for (const Vec3& p : {a, b, c, d}) {
+            m.vertices.push_back(p);
+            m.normals.push_back({0, 1, 0});
+        }
+        const Vec4 warm{1.0f, 0.95f, 0.8f, 0.0f};
+        m.colors.insert(m.colors.end(), {warm + Vec4(0, 0, 0, 0.45f), warm + Vec4(0, 0, 0, 0.45f), warm, warm});
+        m.triangles.insert(m.triangles.end(), {base, base + 3, base + 2, base, base + 2, base + 1});
+    }
+    return m;
+}
+
+MeshData BuildInterior(const CarLook& look) {
+    MeshData m;
+    const std::vector<Station> st = StationsOf(look.style);
+    const size_t k = WindscreenTop(st);
+    const Station& top = st[k];          // the windscreen's top edge
+    const Station& base = st[k + 1];     // its foot, on the bonnet
+    const Vec4 trim{0.13f, 0.13f, 0.14f, 1}, soft{0.22f, 0.21f, 0.21f, 1};
+    // Dashboard across the cabin, below the windscreen's foot.
+    const float dashTop = base.shoulderY + 0.04f;
+    AddBox(m, {-base.shoulderHalfWidth + 0.06f, dashTop - 0.22f, base.z - 0.55f},
+           {base.shoulderHalfWidth - 0.06f, dashTop, base.z - 0.05f}, trim);
+    // Instrument hood in front of the driver (left seat).
+    const Vec3 eye = DriverEye(look);
+    AddBox(m, {eye.x - 0.2f, dashTop, base.z - 0.5f}, {eye.x + 0.2f, dashTop + 0.07f, base.z - 0.32f}, soft);
+    // Steering wheel: a ring of short bars facing the driver.
+    const Vec3 hub(eye.x, dashTop - 0.08f, base.z - 0.68f);
+    constexpr int kBars = 12;
+    for (int i = 0; i < kBars; ++i) {
+        const float a0 = engine::kPi * 2.0f * i / kBars, a1 = engine::kPi * 2.0f * (i + 1) / kBars;
+        const float r = 0.18f;
+        const Vec3 p0 = hub + Vec3(std::cos(a0) * r, std::sin(a0) * r * 0.8f, std::sin(a0) * r * 0.35f);
+        const Vec3 p1 = hub + Vec3(std::cos(a1) * r, std::sin(a1) * r * 0.8f, std::sin(a1) * r * 0.35f);
+        AddBox(m, glm::min(p0, p1) - Vec3(0.018f), glm::max(p0, p1) + Vec3(0.018f), trim);
+    }
+    AddBox(m, hub - Vec3(0.16f, 0.015f, 0.02f), hub + Vec3(0.16f, 0.015f, 0.02f), trim);
+    // Windscreen pillars and the roof lining.
+    for (float side : {-1.0f, 1.0f}) {
+        const Vec3 foot(side * base.shoulderHalfWidth * 0.86f, base.shoulderY, base.z - 0.04f);
+        const Vec3 head(side * top.roofHalfWidth * 0.86f, top.roofY - 0.05f, top.z - 0.04f);
+        constexpr int kSteps = 6;
+        for (int i = 0; i < kSteps; ++i) {
+            const Vec3 p0 = foot + (head - foot) * (static_cast<float>(i) / kSteps);
+            const Vec3 p1 = foot + (head - foot) * (static_cast<float>(i + 1) / kSteps);
+            AddBox(m, glm::min(p0, p1) - Vec3(0.03f), glm::max(p0, p1) + Vec3(0.03f), trim);
+        }
+    }
+    // Door panels up to the belt line.
+    for (float side : {-1.0f, 1.0f}) {
+        const float x = side * base.shoulderHalfWidth * 0.9f;
+        AddBox(m, {std::min(x, x - side * 0.05f), base.sillY, eye.z - 0.9f},
+               {std::max(x, x - side * 0.05f), base.shoulderY - 0.02f, base.z - 0.05f}, soft);
+    }
+    // The floor, so the road does not show under the dashboard.
+    AddBox(m, {-base.shoulderHalfWidth + 0.1f, base.sillY + 0.02f, eye.z - 0.5f},
+           {base.shoulderHalfWidth - 0.1f, base.sillY + 0.05f, base.z - 0.1f}, trim);
+    AddBox(m, {-top.roofHalfWidth, top.roofY - 0.06f, top.z - 1.2f}, {top.roofHalfWidth, top.roofY - 0.03f, top.z},
+           soft);
+    return m;
+}
+
+engine::Vec3 DriverEye(const CarLook& look) {
+    const std::vector<Station> st = StationsOf(look.style);
+    const Station& top = st[WindscreenTop(st)];
+    // Left seat, behind the windscreen's top, a hand below the roof.
+    return {-top.roofHalfWidth * 0.5f, top.roofY - 0.2f, top.z - 0.45f};
+}
+
+engine::Vec3 BonnetEye(const CarLook& look) {
+    const std::vector<Station> st = StationsOf(look.style);
+    const Station& base = st[WindscreenTop(st) + 1];
+    return {0.0f, base.roofY + 0.28f, base.z + 0.25f};
 }
 
 MeshData BuildBrakeLights(const CarLook& look) {

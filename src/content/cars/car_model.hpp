@@ -5,8 +5,14 @@
 // station is a six-sided section: sill left/right, shoulder (widest, at the
 // belt line) left/right, roof left/right. Quads between stations take the
 // body colour, except the roof band between the windscreen and rear-window
-// stations, whose sides and slopes are glass. Flat normals, vertex colours:
-// one mesh, one draw, no texture.
+// stations, whose sides and slopes are glass. Flat normals, vertex colours,
+// no texture.
+//
+// The sills sit inside the wheels, so the tyres stand out below the belt
+// line as a car's do, under wheel arches with mudguards in the body colour.
+// The painted triangles are listed apart (MeshData::paint), so a renderer
+// can give the paint a material of its own (one that keeps its colour when
+// lit from behind). Lamps, light beams and the cockpit are separate meshes.
 
 #include <vector>
 
@@ -20,6 +26,9 @@ struct MeshData {
     std::vector<engine::Vec3> normals;
     std::vector<engine::Vec4> colors;
     std::vector<int> triangles;  ///< front faces wind clockwise seen from outside
+    /// The triangles painted in the body colour (indices, a subset of `triangles`);
+    /// `trim` holds the others.
+    std::vector<int> paint, trim;
 };
 
 enum class BodyStyle {
@@ -56,5 +65,17 @@ MeshData BuildCarBody(const CarLook& look);
 MeshData BuildWheel(float radius, float width, const engine::Vec4& rim = {0.75f, 0.75f, 0.78f, 1});
 /// Brake-light strips at the tail (a separate mesh so their material can glow).
 MeshData BuildBrakeLights(const CarLook& look);
+/// The headlamps at the nose (a separate mesh so their material can glow at night).
+MeshData BuildHeadlights(const CarLook& look);
+/// Pools of headlight on the road ahead, `reach` metres long: transparent,
+/// their vertex alpha fading with the distance from the car.
+MeshData BuildHeadlightBeams(const CarLook& look, float reach = 16.0f);
+/// What the driver sees from the seat: dashboard, steering wheel, pillars
+/// and roof lining (draw both sides).
+MeshData BuildInterior(const CarLook& look);
+/// Where the driver's eyes are, in the body's frame (the cockpit view).
+engine::Vec3 DriverEye(const CarLook& look);
+/// Front of the bonnet, just above it, in the body's frame (the bonnet view).
+engine::Vec3 BonnetEye(const CarLook& look);
 
 }  // namespace content

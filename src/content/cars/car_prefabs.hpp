@@ -1,15 +1,12 @@
 #pragma once
 // The game's cars as prefabs: the player's cars 1-3 and the computer cars'
-// liveries. A prefab builds the drivable car from its set-up file
-// (assets/cars/<setup>.json), dresses it with its body, wheels and brake
-// lights, and adds the children the race relies on:
-//   _DistancePoint   at the nose (progress is measured here)
-//   _ReversePoint    at the tail (reverse sensor)
-//   _CameraTarget    what the race camera follows
-//   _CameraLocations mounted views: Bonnet, Cockpit, and the Rear view marker
-//   _RacerTag        Name and Place 3D text above the car
-// The race components (tracker, drivers, input adapters) are added by the
-// scene that races the car.
+// liveries. BuildCar builds the drivable car from its set-up file
+// (assets/cars/<setup>.json) and dresses it with its looks and the children
+// the race relies on (see car_dressing.hpp: _DistancePoint, _ReversePoint,
+// _CameraTarget, _CameraLocations, _RacerTag); headlights on when the scene
+// has a HeadlightsOn. A prefab also adds the race parts (brake lights,
+// sounds, effects, skid marks, the player's dashboard). The race components
+// (tracker, drivers, input adapters) are added by the scene that races the car.
 
 #include <functional>
 #include <string>

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -64,6 +65,17 @@ inline float Ellipse(V2 p, V2 c, V2 radii) {
 }
 /// Closed polygon, points in order.
 float Polygon(V2 p, const std::vector<V2>& pts);
+/// The ten corners of a five-pointed star about c, point up, for Polygon.
+inline std::vector<V2> StarPoints(V2 c, float outer, float inner) {
+    std::vector<V2> pts;
+    for (int i = 0; i < 10; ++i) {
+        constexpr float kPi = std::numbers::pi_v<float>;
+        float a = -kPi / 2 + i * kPi / 5;
+        float r = i % 2 == 0 ? outer : inner;
+        pts.push_back(c + V2(std::cos(a), std::sin(a)) * r);
+    }
+    return pts;
+}
 inline float Union(float a, float b) { return std::min(a, b); }
 inline float Subtract(float a, float b) { return std::max(a, -b); }
 inline float Intersect(float a, float b) { return std::max(a, b); }

@@ -4,10 +4,13 @@
 #include <functional>
 #include <map>
 
+#include "content/procedural/car_sounds.hpp"
 #include "content/procedural/control_icons.hpp"
 #include "content/procedural/ground_textures.hpp"
+#include "content/procedural/hud_textures.hpp"
 #include "content/procedural/menu_textures.hpp"
 #include "content/procedural/music.hpp"
+#include "content/procedural/race_textures.hpp"
 #include "content/procedural/synth.hpp"
 #include "content/procedural/track_art.hpp"
 #include "content/procedural/ui_textures.hpp"
@@ -37,6 +40,7 @@ struct Registry {
     Registry() {
         namespace t = textures;
         auto tex = [&](const char* name, std::function<TextureData()> make) { textures[name].make = std::move(make); };
+        t::RegisterHudTextures(tex);
         tex("asphalt", [] { return t::Asphalt(); });
         tex("grass", [] { return t::Grass(); });
         tex("sand", [] { return t::Sand(); });
@@ -67,6 +71,17 @@ struct Registry {
         tex("ui_lock", [] { return t::Lock(); });
         tex("ui_cage", [] { return t::Cage(); });
         tex("ui_button", [] { return t::Button(); });
+        tex("ui_progress_bar", [] { return t::ProgressBar(); });
+        tex("ui_progress_fill", [] { return t::ProgressFill(); });
+        tex("ui_progress_start", [] { return t::ProgressStart(); });
+        tex("ui_progress_finish", [] { return t::ProgressFinish(); });
+        tex("ui_progress_lap", [] { return t::ProgressLap(); });
+        tex("ui_racer_icon", [] { return t::RacerIcon(); });
+        tex("ui_rival_icon", [] { return t::RivalIcon(); });
+        tex("ui_destroyed_icon", [] { return t::DestroyedIcon(); });
+        tex("ui_rev_dial", [] { return t::RevDial(); });
+        tex("ui_rev_needle", [] { return t::RevNeedle(); });
+        tex("fx_soft_puff", [] { return t::SoftPuff(); });
         for (auto& [name, make] : t::MenuTextureMakers()) textures[name].make = make;
         ForEachControlIcon(tex);
 
@@ -82,6 +97,15 @@ struct Registry {
         clip("engine_loop", true, sounds::EngineLoop);
         clip("skid_loop", true, sounds::SkidLoop);
         clip("crash", false, sounds::CrashThump);
+        for (int v = 1; v <= sounds::kEngineVoices; ++v) {
+            const std::string n = "car_engine" + std::to_string(v);
+            clip((n + "_on").c_str(), true, [v] { return sounds::CarEngine(v, true); });
+            clip((n + "_off").c_str(), true, [v] { return sounds::CarEngine(v, false); });
+        }
+        clip("surface_rumble", true, sounds::SurfaceRumble);
+        clip("wind_rush", true, sounds::WindRush);
+        clip("barrier_scrape", true, sounds::BarrierScrape);
+        clip("gear_shift", false, sounds::GearShift);
         clip("music_menu", true, music::MenuLoop);
         clip("music_race", true, music::RaceLoop);
     }

@@ -8,11 +8,17 @@
 // "checker", "start_grid", "arrow_panel", "racing_line", "ui_steering_wheel",
 // "ui_pedal_throttle", "ui_pedal_brake", "ui_arrow_left", "ui_arrow_right",
 // "ui_medal_gold", "ui_medal_silver", "ui_medal_bronze", "ui_cup_gold",
-// "ui_cup_silver", "ui_cup_bronze", "ui_lock", "ui_cage", "ui_button", and the
-// race screen's button icons "ui_icon_*" (control_icons.hpp).
+// "ui_cup_silver", "ui_cup_bronze", "ui_lock", "ui_cage", "ui_button", the
+// race screen's button icons "ui_icon_*" (control_icons.hpp), its
+// "ui_progress_bar", "ui_progress_fill", "ui_progress_start",
+// "ui_progress_finish", "ui_progress_lap", "ui_racer_icon", "ui_rival_icon",
+// "ui_destroyed_icon", "ui_rev_dial", "ui_rev_needle", and "fx_soft_puff", and
+// the race HUD's pictures (see RegisterHudTextures in hud_textures.hpp).
 // Clips: "click", "countdown", "start_horn", "checkpoint", "engine_loop"
 // (play at pitch rpm / sounds::kEngineLoopRpm), "skid_loop", "crash",
-// "music_menu", "music_race".
+// "music_menu", "music_race"; the cars' "car_engine1_on", "car_engine1_off"
+// (and 2, 3: play at pitch rpm / sounds::kCarEngineRpm), "surface_rumble",
+// "wind_rush", "barrier_scrape", "gear_shift".
 
 #include <string>
 #include <vector>

@@ -31,16 +31,6 @@ Rgba TierColour(Tier t) {
     return Hex(0xE3B128);
 }
 
-std::vector<V2> Star(V2 c, float outer, float inner) {
-    std::vector<V2> pts;
-    for (int i = 0; i < 10; ++i) {
-        float a = -kPi / 2 + i * kPi / 5;
-        float r = i % 2 == 0 ? outer : inner;
-        pts.push_back(c + V2(std::cos(a), std::sin(a)) * r);
-    }
-    return pts;
-}
-
 TextureData Pedal(int w, int h, float halfWidth, const Rgba& accent) {
     Canvas cv(w, h);
     float halfHeight = 0.5f * h / std::min(w, h) - 0.06f;
@@ -124,7 +114,7 @@ TextureData SteeringWheel(int size) {
         Rgba c = Mix(Hex(0x55585E), Hex(0x1E1F23), bevel);
         return Scale(c, 1.0f - 0.3f * (p.y + 0.1f));
     });
-    std::vector<V2> star = Star(V2(0.0f, 0.03f), 0.065f, 0.028f);
+    std::vector<V2> star = sdf::StarPoints(V2(0.0f, 0.03f), 0.065f, 0.028f);
     cv.Draw([&](V2 p) { return sdf::Polygon(p, star); }, [](V2 p, float) { return Metal(Hex(0xE3B128), p, 0.1f); });
     return cv.ToTexture();
 }
@@ -155,7 +145,7 @@ TextureData Medal(Tier tier, int size) {
     cv.Draw(disc, [&](V2 p, float) { return Metal(metal, p - c, r); });
     cv.Draw([&](V2 p) { return sdf::Ring(p, c, r - 0.045f, 0.012f); },
             [&](V2 p, float) { return Scale(Metal(metal, -(p - c), r), 0.85f); });
-    std::vector<V2> star = Star(c, 0.15f, 0.065f);
+    std::vector<V2> star = sdf::StarPoints(c, 0.15f, 0.065f);
     cv.Shadow([&](V2 p) { return sdf::Polygon(p, star); }, V2(0.006f, 0.01f), 0.01f, 0.35f);
     cv.Draw([&](V2 p) { return sdf::Polygon(p, star); },
             [&](V2 p, float) { return Scale(Metal(metal, p - c, 0.15f), 1.12f); });
@@ -193,7 +183,7 @@ TextureData Cup(Tier tier, int size) {
     // The dark inside of the rim.
     cv.Draw([](V2 p) { return sdf::Ellipse(p, V2(0.0f, -0.28f), V2(0.235f, 0.035f)); },
             [&](V2, float) { return Scale(metal, 0.45f); });
-    std::vector<V2> star = Star(V2(0.0f, -0.09f), 0.075f, 0.032f);
+    std::vector<V2> star = sdf::StarPoints(V2(0.0f, -0.09f), 0.075f, 0.032f);
     cv.Draw([&](V2 p) { return sdf::Polygon(p, star); }, [&](V2 p, float) { return Scale(Metal(metal, p, 0.1f), 0.8f); });
     return cv.ToTexture();
 }

@@ -7,7 +7,6 @@
 #include "content/scenes/graphics_quality.hpp"
 #include "content/scenes/loading_scene.hpp"
 #include "content/scenes/main_menu_scene.hpp"
-#include "content/scenes/stand_in_driving.hpp"
 #include "content/scenes/track_scene.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/world.hpp"
@@ -34,10 +33,7 @@ void RegisterGameScenes(engine::World& world) {
         // The track scenes are built from their track files; each screen under
         // a root named after it.
         if (n >= kFirstTrackScene && n <= kLastTrackScene) {
-            world.RegisterScene(n, [n](engine::World& w) {
-                BuildTrackScene(w, n - 2);
-                AddStandInDriving(w);
-            });
+            world.RegisterScene(n, [n](engine::World& w) { BuildTrackScene(w, n - 2); });
             continue;
         }
         world.RegisterScene(n, [n](engine::World& w) {

@@ -7,8 +7,9 @@
 
 #include "content/cars/car_model.hpp"
 #include "content/procedural/procedural_assets.hpp"
-#include "content/scenes/grid_view_camera.hpp"
+#include "content/scenes/race_hud_screen.hpp"
 #include "content/scenes/race_controls_screen.hpp"
+#include "content/scenes/race_presentation.hpp"
 #include "content/tracks/racing_line_asset.hpp"
 #include "content/tracks/track_builder.hpp"
 #include "content/tracks/track_camera.hpp"
@@ -292,7 +293,6 @@ GameObject* BuildCamera(engine::World& world, const TrackLayout& t, int cars) {
     camera->nearClipPlane = 0.5f;
     camera->farClipPlane = 1500.0f;
     o->AddComponent<engine::AudioListener>();
-    o->AddComponent<GridViewCamera>();
     // Behind the last car of the grid and high enough to see the field and the straight.
     const int last = std::clamp(cars, 1, static_cast<int>(t.spawnPoints.size())) - 1;
     const float behindLast = 6.0f + 5.0f * static_cast<float>(last);
@@ -369,6 +369,8 @@ bool BuildTrackScene(engine::World& world, int trackNumber) {
 #else
     ParkCarsOnGrid(world, *layout, cars);
 #endif
+    AddRaceScreen(world, *managerObject, layout->def.name);
+    AddRacePresentation(world, *camera, *managerObject, layout, {theme.night || layout->def.environment.rain});
     engine::Log::Message("Tracks: " + layout->def.name + " built, " + std::to_string(objects.triangles) +
                          " triangles");
     return true;

@@ -7,8 +7,9 @@
 //   _Track ...     road, barriers, terrain, scenery (see track_builder.hpp)
 //   Waypoints, SpawnPoints, CheckPoints, _Gates/StartPoint, _Gates/FinishPoint
 //   _StartGantry   with Light0..Light4
-//   _GameCamera    Camera (tag "MainCamera"), AudioListener, GridViewCamera;
+//   _GameCamera    Camera (tag "MainCamera"), AudioListener, Race_Camera;
 //                  child "Rain" on wet tracks
+//   _RacePresentation and the rest of race_presentation.hpp
 //   _RaceManager   Race_Manager with the track's race values and the car
 //                  templates, Race_Audio
 //

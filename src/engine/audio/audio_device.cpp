@@ -77,9 +77,10 @@ bool MakeContext(DeviceState& s, const ALCint* attributes) {
         s.device = nullptr;
         return false;
     }
-    // Positions are computed relative to the listener by the mixer; no Doppler.
+    // Positions and velocities are given relative to the listener by the mixer;
+    // the Doppler effect follows the sources' motion towards or away from it.
     alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
-    alDopplerFactor(0.0f);
+    alDopplerFactor(1.0f);
     s.generation = s.nextGeneration++;
     s.triedAndFailed = false;
     VoiceMixer::Instance().DeviceOpened();
@@ -229,6 +230,7 @@ void AudioDevice::ReleaseSource(unsigned source) {
     alSourcef(source, AL_GAIN, 1.0f);
     alSourcef(source, AL_PITCH, 1.0f);
     alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
+    alSource3f(source, AL_VELOCITY, 0.0f, 0.0f, 0.0f);
     s.freeSources.push_back(source);
 }
 

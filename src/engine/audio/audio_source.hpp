@@ -37,6 +37,10 @@ public:
     float minDistance = 1.0f;
     /// 3D: no further attenuation beyond maxDistance metres.
     float maxDistance = 500.0f;
+    /// 3D: how much the source's motion towards or away from the listener bends
+    /// its pitch (the Doppler effect), 0 none .. 1 as in air. The motion is
+    /// measured from frame to frame; jumps (a car put back) are capped.
+    float dopplerLevel = 1.0f;
 
     /// Plays `clip` from its start, cutting off what this source's clip was playing.
     /// Does nothing without a clip.

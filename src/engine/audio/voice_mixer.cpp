@@ -16,6 +16,9 @@ namespace {
 
 constexpr float kMinPitch = 0.01f;
 constexpr float kMaxPitch = 8.0f;
+/// Fastest motion towards or away from the listener the Doppler effect takes, m/s
+/// (faster is a jump: a car put back, a camera cut).
+constexpr float kMaxDopplerSpeed = 90.0f;
 
 float Unit(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
 
@@ -175,7 +178,7 @@ void VoiceMixer::Advance(double realSeconds) {
     });
     for (Voice& v : voices_) {
         if (!v.source) Bind(v, false);  // a source freed up since
-        Apply(v);
+        Apply(v, realSeconds);
     }
 }
 
@@ -222,6 +225,8 @@ bool VoiceMixer::Bind(Voice& v, bool mayStealOneShot) {
     v.alPlaying = false;
     v.appliedGain = v.appliedPitch = v.appliedMin = v.appliedMax = -1.0f;
     v.appliedPosition = Vec3(1e30f);
+    v.appliedVelocity = Vec3(0.0f);
+    v.hasRelative = false;
     alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
     alSourcei(source, AL_LOOPING, v.loop ? AL_TRUE : AL_FALSE);
     alSourcef(source, AL_ROLLOFF_FACTOR, 1.0f);
@@ -236,9 +241,10 @@ void VoiceMixer::Release(Voice& v) {
     v.alPlaying = false;
 }
 
-void VoiceMixer::Apply(Voice& v) {
+void VoiceMixer::Apply(Voice& v, double realSeconds) {
     if (!v.source) return;
     float gain = v.volumeScale;
+    float doppler = 0.0f;
     float blend = v.spatialBlend;
     float minDistance = v.minDistance;
     float maxDistance = v.maxDistance;
@@ -251,6 +257,7 @@ void VoiceMixer::Apply(Voice& v) {
         minDistance = o->minDistance;
         maxDistance = o->maxDistance;
         world = o->transform().position();
+        doppler = std::isfinite(o->dopplerLevel) ? std::max(o->dopplerLevel, 0.0f) : 0.0f;
     }
     gain = std::clamp(gain, 0.0f, 1.0f);
     if (!std::isfinite(minDistance) || minDistance < 0.01f) minDistance = 0.01f;
@@ -267,6 +274,22 @@ void VoiceMixer::Apply(Voice& v) {
     if (al != v.appliedPosition) {
         v.appliedPosition = al;
         alSource3f(v.source, AL_POSITION, al.x, al.y, al.z);
+    }
+    if (realSeconds > 0.0) {
+        // Velocity relative to the listener, from the frame's motion: turning the
+        // camera moves a source sideways only, which bends no pitch.
+        Vec3 velocity(0.0f);
+        if (v.hasRelative && doppler > 0.0f) {
+            velocity = (al - v.lastRelative) * static_cast<float>(doppler / realSeconds);
+            if (engine::Magnitude(velocity) > kMaxDopplerSpeed || !std::isfinite(velocity.x + velocity.y + velocity.z))
+                velocity = Vec3(0.0f);
+        }
+        v.lastRelative = al;
+        v.hasRelative = true;
+        if (velocity != v.appliedVelocity) {
+            v.appliedVelocity = velocity;
+            alSource3f(v.source, AL_VELOCITY, velocity.x, velocity.y, velocity.z);
+        }
     }
 }
 

@@ -58,6 +58,10 @@ public:
         Vec3 appliedPosition{1e30f};
         float appliedMin = -1.0f;
         float appliedMax = -1.0f;
+        // Motion relative to the listener, for the Doppler effect.
+        Vec3 lastRelative{0.0f};
+        bool hasRelative = false;
+        Vec3 appliedVelocity{0.0f};
     };
 
     static VoiceMixer& Instance();
@@ -102,7 +106,9 @@ private:
     VoiceId Add(Voice voice);
     bool Bind(Voice& v, bool mayStealOneShot);
     void Release(Voice& v);
-    void Apply(Voice& v);
+    /// Hands the voice's settings to OpenAL; with `realSeconds` > 0 (once a frame)
+    /// also its velocity relative to the listener.
+    void Apply(Voice& v, double realSeconds = 0.0);
     void ApplyPlayState(Voice& v);
     double Pitch(const Voice& v) const;
 

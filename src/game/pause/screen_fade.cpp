@@ -8,13 +8,18 @@
 
 namespace game {
 
-void ScreenFade::OnEnable() { elapsed_ = 0; }
+void ScreenFade::OnEnable() {
+    elapsed_ = 0;
+    // The first frame already shows where the fade starts.
+    if (auto* image = GetComponentInChildren<engine::ui::Image>()) image->color.a = darken ? 0.0f : 1.0f;
+}
 
 void ScreenFade::Update() {
     elapsed_ += engine::Time::unscaledDeltaTime();
-    const float alpha = seconds > 0 ? 1 - elapsed_ / seconds : 0;
-    if (auto* image = GetComponentInChildren<engine::ui::Image>()) image->color.a = std::max(alpha, 0.0f);
-    if (alpha <= 0) gameObject().SetActive(false);
+    const float done = seconds > 0 ? std::min(elapsed_ / seconds, 1.0f) : 1.0f;
+    const float alpha = darken ? done : 1 - done;
+    if (auto* image = GetComponentInChildren<engine::ui::Image>()) image->color.a = alpha;
+    if (!darken && alpha <= 0) gameObject().SetActive(false);
 }
 
 }  // namespace game

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "content/scenes/grid_view_camera.hpp"
+#include "velmora/camera/race_camera.hpp"
 #include "content/scenes/scene_registry.hpp"
 #include "content/scenes/track_scene.hpp"
 #include "content/tracks/track_layout.hpp"
@@ -105,7 +105,7 @@ TEST_P(TrackSceneTest, LoadsAndRunsWithoutAWarning) {
     ASSERT_NE(camera, nullptr);
     EXPECT_EQ(camera->tag, "MainCamera");
     EXPECT_NE(camera->GetComponent<engine::Camera>(), nullptr);
-    EXPECT_NE(camera->GetComponent<content::GridViewCamera>(), nullptr);
+    EXPECT_NE(camera->GetComponent<Velmora::Race_Camera>(), nullptr);
 
     // The manager took the track's values and its containers, and set the race up.
     auto* manager = world.Find("_RaceManager")->GetComponent<Velmora::Race_Manager>();

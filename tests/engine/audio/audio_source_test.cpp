@@ -217,6 +217,45 @@ TEST_F(AudioSourceTest, ThreeDimensionalSourcesFadeWithDistanceFromTheListener) 
     EXPECT_NEAR(Rms(Run(0.3f)), near, 0.02f);
 }
 
+TEST_F(AudioSourceTest, ASourceComingCloserSoundsHigherAndGoingAwayLower) {
+    GameObject* ears = world().CreateGameObject("camera");
+    ears->AddComponent<AudioListener>();
+    AudioSource* s = MakeSource(Sine(1000.0f, 4.0f, 0.5f), true);
+    s->spatialBlend = 1.0f;
+    s->minDistance = 50.0f;  // no fall-off over the pass, only pitch
+    const float speed = 30.0f;  // m/s
+    auto crossingsMovingBy = [&](float velocity, float startZ) {
+        s->transform().SetPosition({0, 0, startZ});
+        float z = startZ;
+        std::vector<float> mix;
+        for (int i = 0; i < 27; ++i) {  // 0.45 s
+            z += velocity * kFrame;
+            s->transform().SetPosition({0, 0, z});
+            world().Frame(kFrame);
+            std::vector<float> chunk = AudioDevice::RenderLoopback(static_cast<int>(kRate * kFrame));
+            if (i >= 3) mix.insert(mix.end(), chunk.begin(), chunk.end());
+        }
+        return static_cast<float>(ZeroCrossings(mix));
+    };
+    s->Play();
+    Run(0.05f);
+    const float still = crossingsMovingBy(0.0f, 20.0f);
+    const float coming = crossingsMovingBy(-speed, 20.0f);
+    const float going = crossingsMovingBy(speed, 5.0f);
+    // f' = f c / (c -+ v) with c = 343.3 m/s.
+    EXPECT_NEAR(coming / still, 343.3f / (343.3f - speed), 0.02f);
+    EXPECT_NEAR(going / still, 343.3f / (343.3f + speed), 0.02f);
+    // Without the effect the pitch stays.
+    s->dopplerLevel = 0.0f;
+    EXPECT_NEAR(crossingsMovingBy(-speed, 20.0f) / still, 1.0f, 0.01f);
+    // A jump (a car put back on the track) bends nothing.
+    s->dopplerLevel = 1.0f;
+    s->transform().SetPosition({0, 0, 400});
+    world().Frame(kFrame);
+    AudioDevice::RenderLoopback(static_cast<int>(kRate * kFrame));
+    EXPECT_NEAR(crossingsMovingBy(0.0f, 20.0f) / still, 1.0f, 0.02f);
+}
+
 TEST_F(AudioSourceTest, DisablingOrDestroyingStopsAndEnablingPlaysOnAwake) {
     GameObject* go = world().CreateGameObject("radio");
     go->SetActive(false);
