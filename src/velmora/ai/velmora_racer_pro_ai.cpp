@@ -373,7 +373,10 @@ float Velmora_Racer_Pro_AI::WithBrakeFactor(float t, float factor) {
 }
 
 float Velmora_Racer_Pro_AI::ForwardSpeedKmh() const {
+    // The body is looked up in the physics step; a route step called before
+    // any (a driver that has not stepped yet) finds it itself.
     const engine::Rigidbody* body = body_.Get();
+    if (!body) body = GetComponent<engine::Rigidbody>();
     return body ? glm::dot(body->velocity(), transform().forward()) * 3.6f : 0.0f;
 }
 
