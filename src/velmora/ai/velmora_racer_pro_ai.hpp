@@ -8,11 +8,21 @@
 // Design note: the decision of one step reaches the car in the next step.
 // Throttle below zero means braking with its magnitude; the controller turns
 // full braking while reversing into reverse drive. Reversing starts when the
-// target lies behind the car and ends through "stopReversing", invoked 0.1 s
-// after a step in which the target is more than 5 m ahead again (pending
-// calls may pile up; each does the same), or when the reverse sensor finds
-// an obstacle behind (then the car drives forward out of the spot with full
-// steering lock until the target is 25 m ahead).
+// target lies behind the car and the car has braked to walking pace (until
+// then it brakes, steering for the target), and ends through
+// "stopReversing", invoked 0.1 s after a step in which the target is more
+// than 5 m ahead again (pending calls may pile up; each does the same), or
+// when the reverse sensor finds an obstacle behind (then the car drives
+// forward out of the spot with full steering lock until the target is 25 m
+// ahead or the car rolls toward it at 20 km/h).
+//
+// The next waypoint becomes the target once the car is within the switching
+// distance of the current one or past its line across the road. The escape
+// offset moves the target across the road, inside its edges. At walking pace
+// the brain's braking and avoidance do not hold the car; at racing speed the
+// steering decision stays short of full lock. A stuck car is put back only
+// onto a free spot (the waypoint last passed or one of the few before it),
+// and stays see-through until no car overlaps it.
 //
 // A car on the computer's hands carries: a rigid body, a Racer_Register, a
 // component implementing IVelmoraCarController and the children
@@ -87,7 +97,8 @@ public:
     engine::Vec3 ProbableWaypointPositionNew{0};
     engine::Vec3 RelativeWaypointPositionNew{0};
     float NextWPDis = 0;
-    /// Lateral escape offset chosen for the current waypoint, metres along world z.
+    /// Offset across the road (metres, positive to the left of the path)
+    /// chosen for the current waypoint; the target is kept on the road.
     float EscapeDistance = 0;
     float VelmoraSteerFirst = 0;
     /// Locked steering while reversing, -1 or 1.
