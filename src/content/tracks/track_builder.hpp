@@ -6,7 +6,8 @@
 //     RunOff            shoulders to the barriers and a verge beyond them, by theme
 //     Kerbs, GridMarks  red/white kerbs at corners; grid boxes and the chequered line
 //     Barriers          walls, tyre stacks or guardrails (looks); tall static colliders (barrier_walls.hpp)
-//     Terrain           ground following TrackLayout::GroundHeight, with its collider
+//     Terrain           ground following TrackLayout::GroundHeight (drawn only); child
+//                       "Floor", a level mesh collider under the land and the road
 //     Sea               water plane on coast tracks
 //     _Scenery          see scenery_builder.hpp
 //   Waypoints           WayPointManager; children "0", "1", ... with WayPointItem
