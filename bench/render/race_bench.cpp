@@ -317,6 +317,7 @@ int main(int argc, char** argv) {
     platform::Hooks hooks;
     hooks.beforeFrame = [&](World& w) {
         if (!engaged) engaged = content::EngageAutopilot(w);
+        w.time.targetFrameRate = -1;  // the race camera asks for 60 frames a second; measured here is how fast they draw
         // Every 20th measured frame counts shaded pixels (and is left out of the timing).
         renderer.profiling.countShadedPixels = measuring && frameIndex % 20 == 0;
     };

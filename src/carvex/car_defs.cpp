@@ -122,7 +122,8 @@ void ReadGearbox(const json& j, GearboxDef& g, const std::string& source) {
         bool ok = ratios->is_array() && ratios->size() >= 3 && ratios->size() <= 8;
         for (size_t i = 0; ok && i < ratios->size(); ++i) {
             const json& v = (*ratios)[i];
-            ok = v.is_number() && std::isfinite(v.get<double>());
+            // Finite as a float too: 1e39 is a double but an infinite ratio.
+            ok = v.is_number() && std::isfinite(v.get<float>());
             if (!ok) break;
             const float x = v.get<float>();
             // Reverse below zero, neutral zero, forward gears above zero and falling.

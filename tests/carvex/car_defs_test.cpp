@@ -46,6 +46,9 @@ TEST(CarDefs, BadValuesAreLoggedAndKeepTheirDefaults) {
         {R"({"engine": {"redlineRpm": 2500, "idleRpm": 1000, "engageRpm": 2800}})", "are not in rising order"},
         {R"({"gearbox": {"ratios": [3.0, 0, 2.0]}})", "ratios is not"},
         {R"({"gearbox": {"ratios": [-3.0, 0, 2.0, 2.5]}})", "ratios is not"},
+        // Numbers a double holds but a float does not: the ratio would be infinite.
+        {R"({"gearbox": {"ratios": [-3.0, 0, 3.3e112, 2.0]}})", "ratios is not"},
+        {R"({"gearbox": {"ratios": [-1e39, 0, 3.0, 2.0]}})", "ratios is not"},
         {R"({"gearbox": {"shiftUpRpm": 2000, "shiftDownRpm": 3000}})", "shiftDownRpm is not below shiftUpRpm"},
         {R"({"front": {"driven": false}, "rear": {"driven": false}})", "are both false"},
         {R"({"tyre": 3})", "tyre is not an object"},

@@ -3,7 +3,9 @@
 # by finishing position (the game's prize table and the Base64 layout of its
 # integer arrays, worked out once).
 #   track1_save(POSITION <prefix>) sets <prefix>_prize, _points, _points_text,
-#   _positions_text and _scores_text.
+#   _positions_text and _scores_text; track1_finish reads a finish from the
+#   game's log, track1_results_checks makes the script lines that expect it
+#   on the results screen, require_save checks a save against it.
 
 set(_track1_prizes 1000 500 300 100 50 30 20 10)
 set(_track1_points 10 5 2 0 0 0 0 0)
@@ -64,4 +66,52 @@ function(require_save dir money prefix)
     message(FATAL_ERROR "the save in ${dir} is not the award's: expected money ${money}, Points ${${prefix}_points_text}, "
                         "Positions ${${prefix}_positions_text}, Scores ${${prefix}_scores_text}\n${save}")
   endif()
+endfunction()
+
+# Reads the results screen's log line of a finish on track 1 from `logfile`
+# and fails unless its prize and points are the table's for its place. Sets
+# <prefix>_position, _suffix ("st", "nd"...), _time, _line (the line from the
+# place on) and everything track1_save sets.
+function(track1_finish logfile prefix)
+  file(READ ${logfile} log)
+  if(NOT log MATCHES "RaceResults: (([1-8])(st|nd|rd|th) on track 1, time ([0-9:]+), prize ([0-9]+), points ([0-9]+)[^\n]*)")
+    message(FATAL_ERROR "the results screen did not report its award in ${logfile}:\n${log}")
+  endif()
+  set(line "${CMAKE_MATCH_1}")
+  set(position ${CMAKE_MATCH_2})
+  set(suffix ${CMAKE_MATCH_3})
+  set(time ${CMAKE_MATCH_4})
+  set(prize ${CMAKE_MATCH_5})
+  set(points ${CMAKE_MATCH_6})
+  track1_save(${position} table)
+  if(NOT prize EQUAL table_prize OR NOT points EQUAL table_points)
+    message(FATAL_ERROR "place ${position} on track 1 pays ${table_prize} and ${table_points} points, "
+                        "the results screen gave ${prize} and ${points}")
+  endif()
+  foreach(field position suffix time line)
+    set(${prefix}_${field} "${${field}}" PARENT_SCOPE)
+  endforeach()
+  foreach(field prize points points_text positions_text scores_text)
+    set(${prefix}_${field} "${table_${field}}" PARENT_SCOPE)
+  endforeach()
+endfunction()
+
+# Script lines expecting the results screen to show the finish read by
+# track1_finish(... prefix): place, time, prize, points and the medal (or none).
+function(track1_results_checks prefix out)
+  set(checks "expect-text _ResultsScreen/Panel/Place/Position \"POSITION: ${${prefix}_position}${${prefix}_suffix}\"
+expect-text _ResultsScreen/Panel/Stats/Time/Line \"time: ${${prefix}_time}\"
+expect-text _ResultsScreen/Panel/Stats/Prize/Line \"PRIZE: $${${prefix}_prize}\"
+expect-text _ResultsScreen/Panel/Stats/Points/Line \"POINTS: ${${prefix}_points}\"")
+  set(medals Zelts Sudrabs Bronza)
+  foreach(i 0 1 2)
+    list(GET medals ${i} medal)
+    math(EXPR medal_place "${i} + 1")
+    if(${${prefix}_position} EQUAL ${medal_place})
+      string(APPEND checks "\nexpect-visible _ResultsScreen/Panel/Place/${medal}")
+    else()
+      string(APPEND checks "\nexpect-hidden _ResultsScreen/Panel/Place/${medal}")
+    endif()
+  endforeach()
+  set(${out} "${checks}" PARENT_SCOPE)
 endfunction()

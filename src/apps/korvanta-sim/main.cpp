@@ -7,6 +7,7 @@
 #include "car_test.hpp"
 #include "race_runner.hpp"
 #include "sim_options.hpp"
+#include "soak.hpp"
 
 int main(int argc, char** argv) {
     std::string error;
@@ -21,5 +22,6 @@ int main(int argc, char** argv) {
     }
     if (options->carTest > 0) return sim::RunCarTest(options->carTest, options->json);
     if (options->bench) return sim::RunBench(*options);
+    if (options->soak > 0) return sim::RunSoak(*options);
     return sim::RunRaces(*options);
 }

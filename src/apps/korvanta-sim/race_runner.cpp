@@ -184,6 +184,7 @@ RaceReport RunRace(const RaceSetup& setup) {
         const Clock::time_point framesStart = Clock::now();
         for (int frame = 0; manager; ++frame) {
             world.Frame(kFrameSeconds);
+            if (setup.everyFrame) setup.everyFrame(world);
             const double now = world.time.time;
             if (!engaged && manager->IsRaceReady) {
                 // The cars are on the grid: the computer takes the player's car

@@ -8,6 +8,7 @@
 // race's seed, the track scene loaded as the game loads it, the laps and the
 // number of cars set on the race manager before its first frame.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,10 @@
 #include "game/results/race_award.hpp"
 #include "race_watch.hpp"
 #include "sim_options.hpp"
+
+namespace engine {
+class World;
+}
 
 namespace sim {
 
@@ -53,6 +58,8 @@ struct RaceSetup {
     int opponents = 7;
     unsigned seed = 1;
     bool profile = false;  ///< time component types (sampled) for the shares below
+    /// Called after every frame of the race (the soak's checks); may be empty.
+    std::function<void(engine::World&)> everyFrame;
 };
 
 /// What one race gave.

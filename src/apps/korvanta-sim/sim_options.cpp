@@ -21,7 +21,7 @@ std::optional<long> Whole(std::string_view text, long lo, long hi) {
 
 const char* SimUsage() {
     return "usage: korvanta-sim [--track T|all] [--car C] [--laps L] [--opponents N] [--seed S]\n"
-           "                    [--prefs-dir DIR] [--no-save] [--json] [--bench] [--car-test C]\n"
+           "                    [--prefs-dir DIR] [--no-save] [--json] [--bench] [--car-test C] [--soak N]\n"
            "  --track T|all    track 1-9, or every track (default 1)\n"
            "  --car C          the player's car 1-3 (default 1)\n"
            "  --laps L         laps per race 1-99 (default 3)\n"
@@ -31,7 +31,8 @@ const char* SimUsage() {
            "  --no-save        do not write the save file\n"
            "  --json           print one JSON object\n"
            "  --bench          time the races\n"
-           "  --car-test C     drive car 1-3 on the flat test pad and print its figures\n";
+           "  --car-test C     drive car 1-3 on the flat test pad and print its figures\n"
+           "  --soak N         N races in one process over every track and car: finishes, NaN, memory\n";
 }
 
 std::optional<SimOptions> ParseSimOptions(int argc, const char* const* argv, std::string& error) {
@@ -100,6 +101,9 @@ std::optional<SimOptions> ParseSimOptions(int argc, const char* const* argv, std
         } else if (arg == "--car-test") {
             if (!number(1, 3, n)) return std::nullopt;
             o.carTest = static_cast<int>(n);
+        } else if (arg == "--soak") {
+            if (!number(1, 100000, n)) return std::nullopt;
+            o.soak = static_cast<int>(n);
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else {

@@ -1,7 +1,7 @@
 #pragma once
 // The command line of korvanta-sim:
 //   korvanta-sim [--track T|all] [--car C] [--laps L] [--opponents N] [--seed S]
-//                [--prefs-dir DIR] [--no-save] [--json] [--bench] [--car-test C]
+//                [--prefs-dir DIR] [--no-save] [--json] [--bench] [--car-test C] [--soak N]
 
 #include <optional>
 #include <string>
@@ -22,6 +22,8 @@ struct SimOptions {
     bool bench = false;
     /// Car 1..3 for the test pad; 0 when not asked for.
     int carTest = 0;
+    /// Races of the soak (--soak N); 0 when not asked for.
+    int soak = 0;
     bool help = false;
 };
 

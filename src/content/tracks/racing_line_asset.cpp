@@ -1,5 +1,6 @@
 #include "content/tracks/racing_line_asset.hpp"
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
@@ -86,6 +87,17 @@ struct BadFile {
     std::string what;
 };
 
+/// A whole number of int range under `key` (0 when missing); anything else is refused.
+int ReadWhole(const json& root, const char* key) {
+    auto it = root.find(key);
+    if (it == root.end()) return 0;
+    const bool fits = it->is_number_integer() &&
+                      (it->is_number_unsigned() ? it->get<uint64_t>() <= uint64_t(INT_MAX)
+                                                : it->get<int64_t>() >= INT_MIN && it->get<int64_t>() <= INT_MAX);
+    if (!fits) throw BadFile{std::string("\"") + key + "\" must be a whole number"};
+    return it->get<int>();
+}
+
 template <int N>
 std::vector<glm::vec<N, float>> ReadVectors(const json& root, const char* key, size_t count) {
     auto it = root.find(key);
@@ -111,10 +123,11 @@ std::optional<RacingLineMesh> RacingLineFromJson(const std::string& text, const 
         const json root = json::parse(text);
         if (!root.is_object()) throw BadFile{"the file must hold one JSON object"};
         RacingLineMesh m;
-        m.track = root.value("track", 0);
-        m.sections = root.value("sections", 0);
+        m.track = ReadWhole(root, "track");
+        m.sections = ReadWhole(root, "sections");
         m.width = root.value("width", 0.0f);
-        m.textureTile = root.value("textureTile", 0);
+        if (!std::isfinite(m.width)) throw BadFile{"\"width\" must be a finite number"};
+        m.textureTile = ReadWhole(root, "textureTile");
         auto vertices = root.find("vertices");
         if (vertices == root.end() || !vertices->is_array() || vertices->size() % 12 != 0)
             throw BadFile{"\"vertices\" must hold 4 points (12 numbers) a quad"};

@@ -15,6 +15,13 @@
 
 namespace engine::platform {
 
+/// Which OpenGL the window's context speaks.
+enum class GlApi {
+    Auto,     ///< $KORVANTA_GL ("es" or "desktop") when set, else the platform's own (ES on phones)
+    Desktop,  ///< OpenGL 3.3 core
+    Es,       ///< OpenGL ES 3.0, as on phones and tablets (Mesa gives one on the desktop too)
+};
+
 struct RunOptions {
     bool headless = false;          ///< no window, null renderer, fixed frame time
     int frames = -1;                ///< stop after N frames (-1: no limit)
@@ -33,6 +40,8 @@ struct RunOptions {
     /// the same however fast the machine draws).
     double windowFrameSeconds = 0;
     std::string saveDirectory;      ///< F12 screenshots go here, numbered
+    /// The context asked for first; the other is tried when it cannot be had (logged).
+    GlApi gl = GlApi::Auto;
     /// Windowed: frames per second the loop never goes beyond, whatever the game
     /// asks (Time::targetFrameRate may ask for fewer). 0: the platform's own
     /// cap (kPhoneFrameRateCap on phones and tablets, none on a desktop, where

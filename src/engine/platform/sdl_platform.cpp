@@ -242,12 +242,24 @@ void HandleEvent(World& world, const SDL_Event& e, const RunOptions& options) {
 
 // --- window and context ---
 
+/// Whether to ask for OpenGL ES first: the run's choice, else $KORVANTA_GL, else the platform's.
+bool PreferEs(GlApi api) {
+    if (api != GlApi::Auto) return api == GlApi::Es;
+    if (const char* env = std::getenv("KORVANTA_GL"); env && *env) {
+        const std::string value = env;
+        if (value == "es" || value == "gles") return true;
+        if (value == "desktop" || value == "gl") return false;
+        Log::Warning("Platform: KORVANTA_GL=" + Shown(value) + " is neither \"es\" nor \"desktop\"; ignored");
+    }
+    return Application::isMobilePlatform();
+}
+
 bool CreateWindowAndContext(const RunOptions& options) {
     State& s = S();
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    // Desktop GL 3.3 core first (phones: ES 3.0 first), then the other.
-    const bool preferEs = Application::isMobilePlatform();
+    // Desktop GL 3.3 core first (phones, or when asked: ES 3.0 first), then the other.
+    const bool preferEs = PreferEs(options.gl);
     for (int attempt = 0; attempt < 2; ++attempt) {
         const bool es = (attempt == 0) == preferEs;
         SDL_GL_ResetAttributes();

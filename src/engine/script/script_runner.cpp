@@ -1,5 +1,6 @@
 #include "engine/script/script_runner.hpp"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -103,11 +104,15 @@ float Number(const std::string& s) {
 /// A device's reading stays within a few g; anything beyond this is a typing slip.
 constexpr double kMaxTiltG = 16;
 
+/// A whole number of int range (scene numbers and finger ids are ints; a
+/// number beyond the range is refused rather than converted).
 bool ParseInt(const std::string& s, long& out) {
     if (s.empty()) return false;
     char* end = nullptr;
+    errno = 0;
     out = std::strtol(s.c_str(), &end, 10);
-    return end && *end == '\0';
+    return end && *end == '\0' && errno != ERANGE && out >= std::numeric_limits<int>::min() &&
+           out <= std::numeric_limits<int>::max();
 }
 
 /// A coordinate: pixels, or a percentage of the screen's size ("50%").

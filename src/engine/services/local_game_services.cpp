@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -73,18 +74,36 @@ void LocalGameServices::Load() {
         return;
     case ReadResult::Ok: break;
     }
+    // A whole number of T's range, else the file is unusable (a number beyond
+    // the range must never be converted).
+    auto whole = [](const json& v, auto fallback, const char* what) {
+        using T = decltype(fallback);
+        if (v.is_null()) return fallback;
+        const bool fits = v.is_number_integer() &&
+                          (v.is_number_unsigned() ? v.get<uint64_t>() <= uint64_t(std::numeric_limits<T>::max())
+                                                  : v.get<int64_t>() >= int64_t(std::numeric_limits<T>::min()) &&
+                                                        v.get<int64_t>() <= int64_t(std::numeric_limits<T>::max()));
+        if (!fits) throw std::runtime_error(std::string(what) + " is not a whole number in range");
+        return v.get<T>();
+    };
+    auto member = [](const json& object, const char* key) {
+        static const json none;
+        auto it = object.find(key);
+        return it == object.end() ? none : *it;
+    };
     try {
         const json j = json::parse(text);
-        if (!j.is_object() || j.value("version", 0) != 1) throw std::runtime_error("not a version 1 services file");
+        if (!j.is_object() || whole(member(j, "version"), 0, "version") != 1)
+            throw std::runtime_error("not a version 1 services file");
         const json boards = j.value("leaderboards", json::object());
         const json achievements = j.value("achievements", json::object());
         if (!boards.is_object() || !achievements.is_object()) throw std::runtime_error("lists of the wrong kind");
-        for (const auto& [id, v] : boards.items()) best_[id] = v.at("best").get<int64_t>();
+        for (const auto& [id, v] : boards.items()) best_[id] = whole(v.at("best"), int64_t{0}, "best");
         for (const auto& [id, v] : achievements.items()) {
             AchievementState s;
             s.unlocked = v.at("unlocked").get<bool>();
-            s.steps = v.value("steps", 0);
-            s.unlockedAt = v.value("unlocked_at", int64_t{0});
+            s.steps = whole(member(v, "steps"), 0, "steps");
+            s.unlockedAt = whole(member(v, "unlocked_at"), int64_t{0}, "unlocked_at");
             achievements_[id] = s;
         }
     } catch (const std::exception& e) {

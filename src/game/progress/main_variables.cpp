@@ -211,13 +211,14 @@ int MainVariables::SaturatingSum(const std::vector<int>& values) {
 
 bool MainVariables::IsTrackUnlocked(int track, int pointsTotal) {
     if (track < 1 || track > kTrackCount) return false;
-    return pointsTotal >= unlockArray[track - 1];
+    // Track 1 is always open, even to a total a damaged save made negative.
+    return track == 1 || pointsTotal >= unlockArray[track - 1];
 }
 
 int MainVariables::UnlockedTrackCount(int pointsTotal) {
     int count = 0;
-    for (int threshold : unlockArray)
-        if (pointsTotal >= threshold) ++count;
+    for (int track = 1; track <= kTrackCount; ++track)
+        if (IsTrackUnlocked(track, pointsTotal)) ++count;
     return count;
 }
 

@@ -70,7 +70,7 @@ public:
     /// Track `track` (1..9) may be raced with `pointsTotal`; false outside 1..9.
     static bool IsTrackUnlocked(int track, int pointsTotal);
     static bool IsTrackUnlocked(int track) { return IsTrackUnlocked(track, PointsTotal()); }
-    /// How many of the 9 thresholds `pointsTotal` meets (a race unlocks tracks when this grows).
+    /// How many tracks `pointsTotal` opens, track 1 always among them (a race unlocks tracks when this grows).
     static int UnlockedTrackCount(int pointsTotal);
 
     // --- hooks into layers that arrive later ---

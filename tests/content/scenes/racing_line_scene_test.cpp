@@ -143,6 +143,12 @@ TEST(RacingLineFile, RoundTripsAndRefusesArraysThatDisagree) {
     EXPECT_FALSE(broken("\"uv\": [0,0,", "\"uv\": [")) << "too few texture coordinates";
     EXPECT_FALSE(broken("{\"track\"", "[{\"track\"")) << "not JSON";
     EXPECT_FALSE(broken("\"normals\"", "\"normal\"")) << "an array missing";
+    // Numbers the fields cannot hold are refused, not converted (a number
+    // beyond int range read into an int is undefined behaviour).
+    EXPECT_FALSE(broken("\"sections\": 2", "\"sections\": 22222222222222222222222222222")) << "sections";
+    EXPECT_FALSE(broken("\"track\": 3", "\"track\": 1e12")) << "track";
+    EXPECT_FALSE(broken("\"textureTile\": 10", "\"textureTile\": -3000000000")) << "textureTile";
+    EXPECT_FALSE(broken("\"width\": 1.6", "\"width\": 1e39")) << "a width beyond float range";
     engine::Log::SetQuiet(false);
 }
 

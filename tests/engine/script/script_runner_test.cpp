@@ -88,6 +88,10 @@ TEST_F(ScriptTest, ParseErrorsNameEveryBadLine) {
         {"tap 10 abc", "tap needs X Y"},
         {"touch press 1 10 10", "touch needs down, move or up"},
         {"touch down -1 10 10", "finger id"},
+        // Whole numbers beyond int range are refused, not converted.
+        {"expect-scene 55555555555555555555", "needs a scene number"},
+        {"wait-scene 4294967299", "needs a scene number"},
+        {"touch down 99999999999 10 10", "finger id"},
         {"key W hold", "key needs down, up or press"},
         {"tilt 0 0", "tilt takes 3 arguments"},
         {"tilt 1e39 0 0", "tilt needs X Y Z in g"},

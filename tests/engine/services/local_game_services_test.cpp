@@ -3,6 +3,7 @@
 // beside the save, and the overlay with every achievement's state.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -111,6 +112,29 @@ TEST_F(LocalServicesTest, AnUnusableFileIsKeptAsideAndProgressStartsAgain) {
     EXPECT_EQ(aside, 1);
     gs->ReportProgress("ACH_WIN", 100, [](bool) {});
     EXPECT_NE(Read().find("ACH_WIN"), std::string::npos);
+}
+
+TEST_F(LocalServicesTest, NumbersTheFileCannotHoldAreRefusedNotConverted) {
+    // A number beyond the field's range was converted anyway (undefined
+    // behaviour); such a file is unusable like any other, and kept aside.
+    const char* files[] = {
+        R"({"version": 1, "achievements": {"ACH_WIN": {"unlocked": true, "steps": 1e30}}})",
+        R"({"version": 1, "achievements": {"ACH_WIN": {"unlocked": true, "steps": 3000000000}}})",
+        R"({"version": 1, "achievements": {"ACH_WIN": {"unlocked": true, "unlocked_at": 1e300}}})",
+        R"({"version": 1, "achievements": {"ACH_WIN": {"unlocked": true}}, "leaderboards": {"LB": {"best": 1e30}}})",
+        R"({"version": 1e30, "achievements": {"ACH_WIN": {"unlocked": true}}})",
+    };
+    for (const char* text : files) {
+        SCOPED_TRACE(text);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        problems.clear();
+        std::ofstream(File("services.json")) << text;
+        auto gs = Services();
+        EXPECT_EQ(gs->UnlockedCount(), 0);
+        ASSERT_FALSE(problems.empty());
+        EXPECT_NE(problems[0].find("kept as"), std::string::npos) << problems[0];
+    }
 }
 
 TEST_F(LocalServicesTest, TheAchievementsScreenShowsEveryStateAndClosesByKey) {

@@ -300,5 +300,17 @@ TEST_F(ProgressTest, HugeSavedPointsNeitherOverflowTheTotalNorLockTracks) {
     EXPECT_EQ(MV::SaturatingSum({big, 1, -1}), big);
 }
 
+TEST_F(ProgressTest, NegativeSavedPointsNeverLockTheFirstTrack) {
+    // A save edited by hand (or damaged) with points below zero: the total is
+    // negative, yet track 1 is always open, so the game can still be played.
+    Prefs::SetString("Points", IntArrayPrefs::Encode({10, 5, 2, 0, 0, 0, 0, 0, -40}));
+    MV::readMemory();
+    EXPECT_EQ(MV::PointsTotal(), -23);
+    EXPECT_TRUE(MV::IsTrackUnlocked(1));
+    EXPECT_FALSE(MV::IsTrackUnlocked(2));
+    EXPECT_EQ(MV::UnlockedTrackCount(MV::PointsTotal()), 1);
+    EXPECT_EQ(MV::UnlockedTrackCount(std::numeric_limits<int>::min()), 1);
+}
+
 }  // namespace
 }  // namespace game::test
