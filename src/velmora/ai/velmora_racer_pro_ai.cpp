@@ -81,6 +81,7 @@ void Velmora_Racer_Pro_AI::Start() {
     RaceRegister = GetComponent<Racer_Register>();
     if (!RaceRegister) engine::Log::Message("Race Register not found!");
     VelmoraCarController = GetComponent<Interfaces::IVelmoraCarController>();
+    controller_ = nullptr;
     if (!VelmoraCarController) engine::Log::Message("Car Controller not found!");
     // Without a race manager the set-up stops here; every driving step then
     // fails and is logged, and the car is not driven.
@@ -109,7 +110,12 @@ Racer_Register& Velmora_Racer_Pro_AI::Register() const {
 }
 
 Interfaces::IVelmoraCarController& Velmora_Racer_Pro_AI::Controller() const {
-    if (auto* c = VelmoraCarController.Get()) return *c;
+    if (controller_ && controllerComponent_.Get()) return *controller_;
+    if (auto* c = VelmoraCarController.Get()) {
+        controllerComponent_ = dynamic_cast<engine::Component*>(c);
+        controller_ = controllerComponent_.Get() ? c : nullptr;
+        return *c;
+    }
     throw std::runtime_error("Velmora_Racer_Pro_AI: no car controller on the car");
 }
 

@@ -105,6 +105,7 @@ public:
     float VelmoraSteerCorrectionFactor = 0;
     bool IsReversing = false;
     bool isSteeringLocked = false;
+    /// The car's controller, found in Start.
     engine::Ref<Interfaces::IVelmoraCarController> VelmoraCarController;
     eAIRoadPosition ReverseTimeRoadPosition = eAIRoadPosition::UnKnown;
     /// Lower bound of the waypoint switching distance, metres.
@@ -173,6 +174,11 @@ private:
     Race_Manager& Manager() const;
     Racer_Register& Register() const;
     Interfaces::IVelmoraCarController& Controller() const;
+    /// Controller()'s answer kept with the component it belongs to: reading
+    /// the interface through its handle is a cross-cast, dearer than the
+    /// rest of a step's look-ups together. Dropped once that component is gone.
+    mutable engine::Ref<engine::Component> controllerComponent_;
+    mutable Interfaces::IVelmoraCarController* controller_ = nullptr;
 
     static void SetChildLayers(engine::Transform& trans, int layer);
     /// After a recovery: the stuck timer restarts and the car passes through

@@ -20,12 +20,23 @@ void Carvex20_AIController::Awake() {
 }
 
 Carvex::Drivetrain& Carvex20_AIController::RequireDrivetrain() const {
-    if (auto* d = GetComponent<Carvex::Drivetrain>()) return *d;
+    if (auto* d = drivetrain_.Get()) return *d;
+    if (auto* d = GetComponent<Carvex::Drivetrain>()) {
+        drivetrain_ = d;
+        return *d;
+    }
     throw std::runtime_error("Carvex20_AIController: no Drivetrain on the car");
 }
 
+engine::Rigidbody* Carvex20_AIController::Body() const {
+    if (auto* b = body_.Get()) return b;
+    auto* b = GetComponent<engine::Rigidbody>();
+    body_ = b;
+    return b;
+}
+
 float Carvex20_AIController::BackwardSpeedKmh() const {
-    const auto* body = GetComponent<engine::Rigidbody>();
+    const auto* body = Body();
     return body ? -glm::dot(body->velocity(), transform().forward()) * 3.6f : 0.0f;
 }
 
@@ -46,7 +57,7 @@ void Carvex20_AIController::GetDriverInput(Carvex::DriverInput& input) {
     Carvex::Drivetrain& drivetrain = RequireDrivetrain();
     drivetrain.automatic = VelmoraGearsAuto;
     VelmoraRPM = drivetrain.rpm();
-    auto* body = GetComponent<engine::Rigidbody>();
+    auto* body = Body();
     if (!body) throw std::runtime_error("Carvex20_AIController: no Rigidbody on the car");
     VelmoraSpeed = static_cast<float>(engine::RoundToInt(engine::Magnitude(body->velocity()) * 3.6f));
     input.startEngine = false;
