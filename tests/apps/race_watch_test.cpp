@@ -88,8 +88,12 @@ TEST_F(RaceWatchTest, ATumbleIsOneRollOverWithTheSpeedBeforeItAndACarUprightForA
             EXPECT_NEAR(rolls[k].time, c.rollTimes[k], 1e-6);
             EXPECT_NEAR(rolls[k].speedKmh, 30, 0.01f);
         }
-        if (!rolls.empty()) EXPECT_NEAR(rolls[0].speedBeforeKmh, 100, 0.01f) << "the speed in the 2 s before";
-        if (rolls.size() > 1) EXPECT_NEAR(rolls[1].speedBeforeKmh, 30, 0.01f) << "100 km/h was longer ago";
+        if (!rolls.empty()) {
+            EXPECT_NEAR(rolls[0].speedBeforeKmh, 100, 0.01f) << "the speed in the 2 s before";
+        }
+        if (rolls.size() > 1) {
+            EXPECT_NEAR(rolls[1].speedBeforeKmh, 30, 0.01f) << "100 km/h was longer ago";
+        }
         world.DestroyImmediate(car);
     }
 }

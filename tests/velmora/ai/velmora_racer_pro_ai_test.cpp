@@ -406,7 +406,9 @@ TEST_F(DriverTest, AtWalkingPaceTheCarDrivesOffTowardItsTarget) {
         if (c.drives) {
             EXPECT_GT(driver->VelmoraThrottle, 0.1f);
             EXPECT_FALSE(driver->IsBraking);
-            if (c.target.x > 0) EXPECT_GT(driver->VelmoraSteer, 0) << "toward the target";
+            if (c.target.x > 0) {
+                EXPECT_GT(driver->VelmoraSteer, 0) << "toward the target";
+            }
         } else {
             EXPECT_LE(driver->VelmoraThrottle, 0);
         }
