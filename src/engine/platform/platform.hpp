@@ -37,7 +37,8 @@ struct RunOptions {
     double headlessFrameSeconds = 1.0 / 60.0;
     /// Windowed: when > 0, every frame advances the game by this much real time
     /// instead of the time it took (pictures taken at a frame count are then
-    /// the same however fast the machine draws).
+    /// the same however fast the machine draws), and frames are not paced to
+    /// any frame-rate cap.
     double windowFrameSeconds = 0;
     std::string saveDirectory;      ///< F12 screenshots go here, numbered
     /// The context asked for first; the other is tried when it cannot be had (logged).

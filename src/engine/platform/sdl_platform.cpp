@@ -431,10 +431,15 @@ int RunWindowed(World& world, const RunOptions& options, const Hooks& hooks) {
         ++frames;
 
         // The frame's own time (the adaptive render scale follows it), then
-        // pace to the frame-rate cap (vsync may already hold us back).
+        // pace to the frame-rate cap (vsync may already hold us back). A run
+        // on a fixed frame time is not paced: its game time does not follow
+        // the clock, so waiting would only make a recording or a test slower.
         renderer.ReportFrameTime(
             static_cast<float>(static_cast<double>(SDL_GetPerformanceCounter() - frameStart) * 1000.0 / frequency));
-        const int target = PacedFrameRate(world.time.targetFrameRate, options.maxFrameRate, Application::isMobilePlatform());
+        const int target = options.windowFrameSeconds > 0
+                               ? -1
+                               : PacedFrameRate(world.time.targetFrameRate, options.maxFrameRate,
+                                                Application::isMobilePlatform());
         if (target > 0) {
             const double period = 1.0 / target;
             for (;;) {

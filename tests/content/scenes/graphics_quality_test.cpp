@@ -5,6 +5,10 @@
 
 #include <filesystem>
 
+#include <string>
+
+#include <unistd.h>
+
 #include "content/scenes/graphics_quality.hpp"
 #include "content/scenes/scene_registry.hpp"
 #include "engine/core/prefs.hpp"
@@ -30,7 +34,9 @@ TEST(GraphicsQualityChoiceTest, MeasuredFrameTimeToPreset) {
 class GraphicsQualityTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / "korvanta-graphics-quality-test";
+        // a folder of this process's own: the cases run side by side
+        dir_ = std::filesystem::temp_directory_path() /
+               ("korvanta-graphics-quality-test-" + std::to_string(getpid()));
         std::filesystem::remove_all(dir_);
         engine::Prefs::Open(dir_.string());
         engine::Prefs::DeleteAll();

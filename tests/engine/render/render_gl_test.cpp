@@ -6,6 +6,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include <stb_image.h>
 
@@ -25,6 +28,11 @@
 using namespace engine;
 
 namespace {
+
+// A picture's path of this process's own: the preset cases run side by side.
+std::string TempPng(const std::string& name) {
+    return (std::filesystem::temp_directory_path() / (name + "_" + std::to_string(getpid()) + ".png")).string();
+}
 
 std::shared_ptr<render::Mesh> Box() {
     // 24 vertices: each face its own corners so normals stay flat.
@@ -146,7 +154,7 @@ TEST_P(RenderQualityGlTest, LitBoxTransparentPaneAndPanelTextShowInTheFrame) {
     options.width = 640;
     options.height = 360;
     options.frames = 3;
-    const std::string png = (std::filesystem::temp_directory_path() / "korvanta_render_gl_test.png").string();
+    const std::string png = TempPng("korvanta_render_gl_test");
     std::filesystem::remove(png);
     options.screenshotPath = png;
     bool hadWindow = false;
@@ -230,7 +238,7 @@ TEST_F(RenderGlTest, ScreenshotDuringARunIsTheNextFrame) {
     auto* cam = camGo->AddComponent<Camera>();
     cam->clearFlags = CameraClearFlags::SolidColor;
     cam->backgroundColor = {0.2f, 0.2f, 0.8f, 1};
-    const std::string png = (std::filesystem::temp_directory_path() / "korvanta_render_gl_next_frame.png").string();
+    const std::string png = TempPng("korvanta_render_gl_next_frame");
     std::filesystem::remove(png);
     platform::RunOptions options;
     options.width = 320;
@@ -318,7 +326,7 @@ TEST_F(RenderGlTest, TextTagsBlobShadowsAndParticlesShow) {
     options.width = 640;
     options.height = 360;
     options.frames = 2;
-    options.screenshotPath = (std::filesystem::temp_directory_path() / "korvanta_render_gl_extras.png").string();
+    options.screenshotPath = TempPng("korvanta_render_gl_extras");
     platform::Hooks hooks;
     hooks.afterFrame = [&](World&) { platform::ReadLastFrame(pixels, width, height); };
     const int code = platform::Run(world, options, hooks);
