@@ -380,7 +380,10 @@ int main(int argc, char** argv) {
                 afterBreakdown = true;  // the next frame's time would hold the breakdown's
                 return;
             }
-            if (elapsed >= o.seconds && !done) {
+            // A frame or two timed before the end, however slow the build (a
+            // sanitizer build's first frames may take longer than a short run).
+            const bool timed = renderer.profiling.countShadedPixels || frameMs.size() >= 2;
+            if (elapsed >= o.seconds && timed && !done) {
                 cpuMs = ProcessCpuMs() - cpuStart - breakdownCpuMs;
                 cpuFrames = statFrames;
                 // The screenshot is read from the next frame before it is presented; quit after it.

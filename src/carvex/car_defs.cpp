@@ -191,11 +191,20 @@ CarDef ParseCarDef(const std::string& jsonText, const std::string& source) {
     r.Vector("centerOfMass", car.centerOfMass, -5, 5);
     r.Vector("bodySize", car.bodySize, 0.1f, 20);
     r.Vector("bodyCenter", car.bodyCenter, -5, 5);
+    r.Number("hullHeight", car.hullHeight, 0, 5);
+    r.Number("cabinInsetSide", car.cabinInsetSide, 0, 2);
+    r.Number("cabinInsetEnds", car.cabinInsetEnds, 0, 5);
+    if (car.hullHeight >= car.bodySize.y || 2 * car.cabinInsetSide >= car.bodySize.x ||
+        2 * car.cabinInsetEnds >= car.bodySize.z) {
+        if (car.hullHeight > 0) r.Bad("hullHeight/cabinInsetSide/cabinInsetEnds", "leave no cabin inside bodySize");
+        car.hullHeight = 0;
+    }
     r.Number("dragArea", car.dragArea, 0, 10);
     r.Number("maxSteerAngle", car.maxSteerAngle, 1, 70);
     r.Number("steerHalvingSpeed", car.steerHalvingSpeed, 1, 500);
     r.Flag("antiLock", car.antiLock);
     r.Flag("tractionControl", car.tractionControl);
+    r.Flag("stabilityControl", car.stabilityControl);
     if (const json* j = r.Object("engine")) ReadEngine(*j, car.engine, source);
     if (const json* j = r.Object("gearbox")) ReadGearbox(*j, car.gearbox, source);
     if (const json* j = r.Object("tyre")) ReadTyre(*j, car.tyre, source);

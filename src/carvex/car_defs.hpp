@@ -90,16 +90,28 @@ struct CarDef {
     /// The chassis box: full size and centre in the chassis frame.
     engine::Vec3 bodySize{1.75f, 0.9f, 4.3f};
     engine::Vec3 bodyCenter{0.0f, 0.8f, 0.0f};
+    /// The body's collider as two boxes: a hull of the full width and length,
+    /// this tall from the bottom of the body box, and above it a cabin set in
+    /// by cabinInsetSide on each side and cabinInsetEnds at each end. With
+    /// the hull around the centre of mass, walls and other cars push the car
+    /// at that height and do not lever it over. 0: one box.
+    float hullHeight = 0.0f;
+    float cabinInsetSide = 0.1f;
+    float cabinInsetEnds = 0.6f;
     /// Air drag: drag coefficient x frontal area, m^2.
     float dragArea = 0.7f;
     /// Full-lock front wheel angle at rest, degrees.
     float maxSteerAngle = 34.0f;
     /// Full lock is halved at this speed (m/s), so steering calms at speed.
     float steerHalvingSpeed = 40.0f;
+
     /// Brakes ease off before the wheels lock.
     bool antiLock = true;
     /// The throttle eases off while the driven wheels spin well past their grip.
     bool tractionControl = true;
+    /// While the rear slides out past its grip, the throttle eases off and the
+    /// front wheel on the outside of the slide brakes, turning the nose back.
+    bool stabilityControl = true;
     EngineDef engine;
     GearboxDef gearbox;
     TyreDef tyre;

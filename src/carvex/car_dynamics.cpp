@@ -38,6 +38,16 @@ constexpr int kWheelSubsteps = 4;
 /// In reverse gear, rolling forwards faster than this (m/s) the brake still brakes
 /// for a controller whose reverse ignores it.
 constexpr float kReverseBrakeSpeed = 1.0f;
+/// Stability control: steps in once the rear tyres slide at this many times
+/// their peak slip angle, and acts fully this many peak angles beyond it; not
+/// below kStabilitySpeed (m/s).
+constexpr float kStabilityStart = 0.9f;
+constexpr float kStabilityRange = 0.6f;
+constexpr float kStabilitySpeed = 6.0f;
+/// Roll and pitch rates (rad/s) a car keeps undamped, and how fast (1/s) the
+/// part above them dies away.
+constexpr float kTumbleFreeRate = 0.6f;
+constexpr float kTumbleDamping = 4.0f;
 
 bool Finite(const btVector3& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
 
@@ -183,6 +193,22 @@ void CarDynamics::FixedUpdate() {
             hitFound[i] = physics.Raycast(mounts[i], -up, hits[i], wheels_[i]->axle.suspensionTravel + wheels_[i]->axle.wheelRadius,
                                           mask, engine::QueryTriggerInteraction::Ignore, rb);
     }
+    // The wheels stand on the road, never on another car: a wheel pressed
+    // against a car alongside would climb onto its body and lever the car
+    // over. A ray that met a moving body looks again for the ground past it.
+    auto moving = [](const engine::RaycastHit& h) { return h.rigidbody && !h.rigidbody->isKinematic; };
+    for (size_t i = 0; i < n; ++i) {
+        if (!hitFound[i] || !moving(hits[i])) continue;
+        hitFound[i] = false;
+        const float reach = wheels_[i]->axle.suspensionTravel + wheels_[i]->axle.wheelRadius;
+        for (const engine::RaycastHit& h :
+             physics.RaycastAll(mounts[i], -up, reach, mask, engine::QueryTriggerInteraction::Ignore))
+            if (!moving(h)) {
+                hits[i] = h;
+                hitFound[i] = true;
+                break;
+            }
+    }
     for (size_t i = 0; i < n; ++i) {
         Wheel& wh = *wheels_[i];
         const AxleDef& a = wh.axle;
@@ -234,6 +260,28 @@ void CarDynamics::FixedUpdate() {
     const float lock = def.maxSteerAngle / (1.0f + std::fabs(forwardSpeed) / def.steerHalvingSpeed);
     for (Wheel* wh : wheels_) wh->steerAngle_ = wh->axle.steered ? steer * lock : 0.0f;
 
+    // --- stability control: the rear sliding out (last step's slip angles) ---
+    float stabilityBrake = 0.0f;  // share of full braking on the front wheel outside the slide
+    int stabilitySide = 0;        // +1: the rear slides right (brake the front right), -1 left
+    if (def.stabilityControl && forwardSpeed > kStabilitySpeed) {
+        float slide = 0.0f;
+        int rear = 0;
+        for (Wheel* wh : wheels_)
+            if (!wh->axle.steered && wh->grounded_) {
+                slide += wh->slipAngle_;
+                ++rear;
+            }
+        if (rear > 0) {
+            slide /= static_cast<float>(rear);
+            const float over = (std::fabs(slide) / def.tyre.peakSlipAngle - kStabilityStart) / kStabilityRange;
+            if (over > 0.0f) {
+                stabilityBrake = std::min(1.0f, over);
+                stabilitySide = slide > 0 ? 1 : -1;
+                throttle *= 1.0f - stabilityBrake;
+            }
+        }
+    }
+
     // --- drivetrain ---
     int driven = 0;
     float drivenSpin = 0;
@@ -267,6 +315,8 @@ void CarDynamics::FixedUpdate() {
         const float driveTorque = a.driven ? torquePerWheel : 0.0f;
         const float inertia = a.wheelInertia + (a.driven ? inertiaPerWheel : 0.0f);
         float brakeTorque = brake * a.brakeTorque + handbrake * a.handbrakeTorque;
+        if (stabilitySide != 0 && a.steered && (wh.left ? -1 : 1) == stabilitySide)
+            brakeTorque = std::max(brakeTorque, stabilityBrake * a.brakeTorque);
         if (!wh.grounded_) {
             // Spinning in the air: drive and brakes only.
             wh.spin_ += driveTorque / inertia * dt;
@@ -388,6 +438,21 @@ void CarDynamics::FixedUpdate() {
             continue;
         }
         if (impulses[i].length2() > 0) b->applyImpulse(impulses[i], points[i]);
+    }
+    // Tumble damping: a car knocked into a fast roll or pitch (a barrier hit,
+    // a side impact) loses the part of that spin above kTumbleFreeRate
+    // quickly, so a hard knock rocks it rather than tipping it over slowly.
+    {
+        const btMatrix3x3& basis = b->getWorldTransform().getBasis();
+        const btVector3 w = b->getAngularVelocity();
+        btVector3 local = w * basis;  // into the car's frame
+        const float keep = std::exp(-kTumbleDamping * dt);
+        for (int axis : {0, 2}) {
+            const float rate = local[axis];
+            if (std::fabs(rate) > kTumbleFreeRate)
+                local[axis] = std::copysign(kTumbleFreeRate + (std::fabs(rate) - kTumbleFreeRate) * keep, rate);
+        }
+        b->setAngularVelocity(basis * local);
     }
     // Air drag at the centre of mass.
     const float v2 = velocity.length();

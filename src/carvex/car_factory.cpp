@@ -20,9 +20,21 @@ engine::GameObject* CreateCar(engine::World& world, const CarDef& def, const eng
     engine::GameObject* body = world.CreateGameObject("Body", &car->transform());
     body->layer = options.layer;
     body->transform().SetLocalPosition(def.bodyCenter);
+    const engine::Vec3 size = def.bodySize;
     auto* box = body->AddComponent<engine::BoxCollider>();
-    box->size = def.bodySize;
     box->material.friction = 0.3f;  // bodywork scrapes along walls
+    if (def.hullHeight > 0) {
+        const float bottom = -0.5f * size.y;
+        box->size = {size.x, def.hullHeight, size.z};
+        box->center = {0, bottom + 0.5f * def.hullHeight, 0};
+        auto* cabin = body->AddComponent<engine::BoxCollider>();
+        cabin->material.friction = box->material.friction;
+        const float cabinHeight = size.y - def.hullHeight;
+        cabin->size = {size.x - 2 * def.cabinInsetSide, cabinHeight, size.z - 2 * def.cabinInsetEnds};
+        cabin->center = {0, bottom + def.hullHeight + 0.5f * cabinHeight, 0};
+    } else {
+        box->size = size;
+    }
 
     auto* rb = car->AddComponent<engine::Rigidbody>();
     rb->mass = def.mass;

@@ -3,7 +3,7 @@
 //
 //   <name>            Rigidbody, Drivetrain, CarDynamics (and a CarController
 //   |                 unless the caller brings its own adapter)
-//   +-- Body          BoxCollider: the chassis
+//   +-- Body          BoxCollider: the chassis (or two: hull and cabin, see CarDef)
 //   +-- Wheel FL      Wheel (front left), Wheel FR, Wheel RL, Wheel RR
 //
 // The chassis origin is on the ground between the axles when the springs

@@ -81,6 +81,45 @@ TEST(CarDefs, GoodValuesAreTaken) {
     EXPECT_EQ(car.rear.handbrakeTorque, 100.0f);
 }
 
+TEST(CarDefs, TheBodyAsHullAndCabinIsTakenOnlyWhenTheCabinFitsInsideTheBody) {
+    // The default body box is 1.75 x 0.9 x 4.3 m.
+    struct Case {
+        const char* json;
+        float hull;          // taken; 0: one box
+        const char* logged;  // part of the warning, or null for none
+    } cases[] = {
+        {R"({"hullHeight": 0.3, "cabinInsetSide": 0.1, "cabinInsetEnds": 0.5})", 0.3f, nullptr},
+        {R"({"hullHeight": 0.9})", 0, "leave no cabin inside bodySize"},
+        {R"({"hullHeight": 0.3, "cabinInsetSide": 0.9})", 0, "leave no cabin inside bodySize"},
+        {R"({"hullHeight": 0.3, "cabinInsetEnds": 2.2})", 0, "leave no cabin inside bodySize"},
+        {R"({"hullHeight": 0.3, "bodySize": [1.8, 0.25, 4.4]})", 0, "leave no cabin inside bodySize"},
+        {R"({"hullHeight": -0.1})", 0, "hullHeight is out of range"},
+        {R"({"hullHeight": "low"})", 0, "hullHeight is not a number"},
+        {R"({"stabilityControl": 1})", 0, "stabilityControl is not true or false"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        LogCapture log;
+        const CarDef car = ParseCarDef(c.json, "test.json");
+        EXPECT_FLOAT_EQ(car.hullHeight, c.hull);
+        EXPECT_TRUE(car.stabilityControl) << "on unless a file turns it off";
+        if (!c.logged) {
+            EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+            continue;
+        }
+        ASSERT_FALSE(log.lines.empty());
+        EXPECT_NE(log.lines.front().find(c.logged), std::string::npos) << log.lines.front();
+    }
+    EXPECT_FALSE(ParseCarDef(R"({"stabilityControl": false})").stabilityControl);
+    for (const char* name : {"car1", "car2", "car3", "ai_car"}) {
+        SCOPED_TRACE(name);
+        const CarDef car = LoadCarDef(name);
+        EXPECT_GT(car.hullHeight, 0) << "the shipped cars are hull and cabin";
+        EXPECT_LT(car.hullHeight + car.bodyCenter.y - 0.5f * car.bodySize.y, car.centerOfMass.y + 0.2f)
+            << "the hull's top is near the centre of mass";
+    }
+}
+
 TEST(CarDefs, MissingFileGivesTheDefaultCar) {
     LogCapture log;
     CarDef car = LoadCarDef("no_such_car");

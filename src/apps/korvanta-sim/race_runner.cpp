@@ -13,6 +13,8 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "carvex/car_dynamics.hpp"
+#include "carvex/drivetrain.hpp"
 #include "content/scenes/autopilot.hpp"
 #include "content/scenes/scene_registry.hpp"
 #include "content/scenes/track_scene.hpp"
@@ -23,6 +25,7 @@
 #include "engine/core/prefs.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/world.hpp"
+#include "engine/physics/rigidbody.hpp"
 #include "game/progress/main_variables.hpp"
 #include "velmora/ai/velmora_racer_pro_ai.hpp"
 #include "velmora/race/race_manager.hpp"
@@ -95,40 +98,13 @@ private:
     int count_ = 0;
 };
 
-/// Distance from `p` to the closed polyline through `points`.
-float DistanceToLine(const std::vector<engine::Vec3>& points, const engine::Vec3& p) {
-    float best = std::numeric_limits<float>::max();
-    for (size_t i = 0; i < points.size(); ++i) {
-        const engine::Vec3& a = points[i];
-        const engine::Vec3& b = points[(i + 1) % points.size()];
-        const engine::Vec3 ab = b - a;
-        const float len2 = glm::dot(ab, ab);
-        const float t = len2 > 0 ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
-        best = std::min(best, engine::Distance(a + ab * t, p));
-    }
-    return best;
-}
-
 /// A car in the race with what the runner keeps about it.
 struct Entrant {
     engine::Ref<Velmora::Racer_Register> tracker;
     engine::Ref<Velmora::Velmora_Racer_Pro_AI> driver;
-    Velmora::RacerDetailPtr record;
-    double offSince = -1;
-    double longestOff = 0;
+    std::string carName;
+    int watch = -1;  // index in the race's RaceWatch
 };
-
-void WatchOffTrack(std::vector<Entrant>& entrants, const std::vector<engine::Vec3>& line, double now) {
-    if (line.size() < 2) return;
-    for (Entrant& e : entrants) {
-        Velmora::Racer_Register* t = e.tracker.Get();
-        if (!t) continue;
-        const bool off = DistanceToLine(line, t->transform().position()) > kOffTrackMetres;
-        if (off && e.offSince < 0) e.offSince = now;
-        if (!off) e.offSince = -1;
-        if (e.offSince >= 0) e.longestOff = std::max(e.longestOff, now - e.offSince);
-    }
-}
 
 /// Which share of the time a component type's callbacks belong to.
 enum class Share { Vehicle, Drivers, Tracking, Other };
@@ -197,9 +173,11 @@ RaceReport RunRace(const RaceSetup& setup) {
         }
 
         double cap = 0;
+        double lastSample = 0;
         bool engaged = false;
         std::vector<Entrant> entrants;
-        std::vector<engine::Vec3> line;
+        const std::shared_ptr<const content::TrackLayout> layout = content::TrackLayoutFor(setup.track);
+        RaceWatch watch(layout.get());
         OvertakeCounter overtakes;
         world.phaseTimes.Reset();
         if (setup.profile) world.typeTimes.every = kProfileEveryFrames;
@@ -213,15 +191,16 @@ RaceReport RunRace(const RaceSetup& setup) {
                 // before the countdown ends.
                 engaged = true;
                 report.built = true;
+                lastSample = now;
                 if (!content::EngageAutopilot(world)) engine::Log::Warning("korvanta-sim: no player car to hand over");
                 for (auto* t : world.FindObjectsOfType<Velmora::Racer_Register>(true)) {
                     Entrant e;
                     e.tracker = t;
                     e.driver = t->GetComponent<Velmora::Velmora_Racer_Pro_AI>();
+                    if (const auto* dynamics = t->GetComponent<Carvex::CarDynamics>()) e.carName = dynamics->def.name;
+                    e.watch = watch.Add(t->transform(), t->GetComponent<engine::Rigidbody>(), e.driver.Get());
                     entrants.push_back(std::move(e));
                 }
-                for (const auto& p : manager->DistanceMeasurementObjects)
-                    if (const engine::Transform* t = p.Get()) line.push_back(t->position());
                 // Generous: every lap at an average of 18 km/h, and two minutes more.
                 cap = now + 120.0 + setup.laps * std::max(90.0, manager->RaceLength / 5.0);
             }
@@ -229,9 +208,11 @@ RaceReport RunRace(const RaceSetup& setup) {
                 if (frame > 600) break;  // never became ready
                 continue;
             }
+            watch.EveryFrame(now);
             if (frame % kWatchEveryFrames == 0) {
                 if (manager->IsRaceStarted) overtakes.Watch(*manager->ListRacers, now);
-                if (frame % (kWatchEveryFrames * 5) == 0) WatchOffTrack(entrants, line, now);
+                watch.Sample(now, now - lastSample);
+                lastSample = now;
             }
             const auto& racers = *manager->ListRacers;
             if (report.playerFinishPosition == 0)
@@ -272,7 +253,7 @@ RaceReport RunRace(const RaceSetup& setup) {
         report.overtakes = overtakes.count();
 
         if (manager) {
-            WatchOffTrack(entrants, line, world.time.time);
+            watch.Finish(world.time.time);
             const auto& racers = *manager->ListRacers;
             for (size_t i = 0; i < racers.size(); ++i) {
                 const Velmora::Racer_Detail& r = *racers[i];
@@ -289,9 +270,16 @@ RaceReport RunRace(const RaceSetup& setup) {
                     if (const auto* d = e.driver.Get()) {
                         s.recoveries = d->recoveryCount;
                         s.level = LevelName(d->AILevelBehavior);
+                        s.reversingStartSpeedsKmh = d->reversingStartSpeedsKmh;
+                        s.failedSteps = d->failedSteps;
                     }
-                    s.longestOffTrackSeconds = e.longestOff;
-                    s.offTrackAtEnd = e.offSince >= 0;
+                    s.carName = e.carName;
+                    const CarWatch& seen = watch.car(e.watch);
+                    s.longestOffTrackSeconds = seen.longestOffRoadSeconds;
+                    s.offRoadSeconds = seen.offRoadSeconds;
+                    s.offTrackAtEnd = seen.offRoadAtEnd;
+                    s.rollOvers = seen.rollOvers;
+                    s.recoveryGaps = seen.recoveryGaps;
                 }
                 report.standings.push_back(s);
             }
@@ -336,17 +324,33 @@ nlohmann::ordered_json AwardJson(const RaceReport& r) {
 
 nlohmann::ordered_json RaceJson(const RaceReport& r) {
     nlohmann::ordered_json standings = nlohmann::ordered_json::array();
-    for (const Standing& s : r.standings)
+    for (const Standing& s : r.standings) {
+        nlohmann::ordered_json rolls = nlohmann::ordered_json::array();
+        for (const RollOver& ro : s.rollOvers)
+            rolls.push_back({{"time", Round(ro.time, 2)},
+                             {"speed_kmh", Round(ro.speedKmh, 1)},
+                             {"speed_before_kmh", Round(ro.speedBeforeKmh, 1)}});
+        nlohmann::ordered_json reversing = nlohmann::ordered_json::array();
+        for (float v : s.reversingStartSpeedsKmh) reversing.push_back(Round(v, 1));
+        nlohmann::ordered_json gaps = nlohmann::ordered_json::array();
+        for (float g : s.recoveryGaps) gaps.push_back(std::isfinite(g) ? Round(g, 2) : -1.0);
         standings.push_back({{"position", s.position},
                              {"name", s.name},
                              {"player", s.player},
                              {"level", s.level},
+                             {"car", s.carName},
                              {"finished", s.finished},
                              {"total_time", Round(s.totalTime, 3)},
                              {"best_lap", Round(s.bestLap, 3)},
                              {"recoveries", s.recoveries},
+                             {"recovery_gaps_m", gaps},
+                             {"roll_overs", rolls},
+                             {"reversing_start_kmh", reversing},
+                             {"failed_steps", s.failedSteps},
+                             {"off_road_seconds", Round(s.offRoadSeconds, 1)},
                              {"longest_off_road", Round(s.longestOffTrackSeconds, 1)},
                              {"off_road_at_end", s.offTrackAtEnd}});
+    }
     return {{"track", r.setup.track},
             {"laps", r.setup.laps},
             {"car", r.setup.car},
@@ -363,8 +367,8 @@ nlohmann::ordered_json RaceJson(const RaceReport& r) {
 void PrintRace(const RaceReport& r) {
     std::printf("Track %d (%s), %d laps, car %d, seed %u, driver ai%s\n", r.setup.track, r.trackName.c_str(),
                 r.setup.laps, r.setup.car, r.setup.seed, r.built ? "" : " - the race was not set up");
-    std::printf("  %-3s %-20s %-6s %-12s %-8s %10s %10s %10s %9s\n", "pos", "name", "player", "level", "finished",
-                "total", "best lap", "recoveries", "off road");
+    std::printf("  %-3s %-20s %-6s %-12s %-8s %-12s %10s %10s %10s %9s %6s %9s\n", "pos", "name", "player", "level",
+                "car", "finished", "total", "best lap", "recoveries", "off road", "rolls", "reversing");
     for (const Standing& s : r.standings) {
         char total[32], best[32], off[32];
         if (s.finished) std::snprintf(total, sizeof total, "%.3f", s.totalTime);
@@ -372,8 +376,9 @@ void PrintRace(const RaceReport& r) {
         if (s.bestLap > 0) std::snprintf(best, sizeof best, "%.3f", s.bestLap);
         else std::snprintf(best, sizeof best, "-");
         std::snprintf(off, sizeof off, "%.1f s%s", s.longestOffTrackSeconds, s.offTrackAtEnd ? " LOST" : "");
-        std::printf("  %-3d %-20s %-6s %-12s %-8s %10s %10s %10d %9s\n", s.position, s.name.c_str(),
-                    s.player ? "yes" : "", s.level.c_str(), s.finished ? "yes" : "NO", total, best, s.recoveries, off);
+        std::printf("  %-3d %-20s %-6s %-12s %-12s %-8s %10s %10s %10d %9s %6zu %9zu\n", s.position, s.name.c_str(),
+                    s.player ? "yes" : "", s.level.c_str(), s.carName.c_str(), s.finished ? "yes" : "NO", total, best,
+                    s.recoveries, off, s.rollOvers.size(), s.reversingStartSpeedsKmh.size());
     }
     std::printf("  sim_seconds %.3f  wall_seconds %.3f  speedup %.1f  overtakes %d%s\n", r.simSeconds, r.wallSeconds,
                 r.speedup, r.overtakes, r.allFinished ? "" : "  (not every car finished)");

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "game/results/race_award.hpp"
+#include "race_watch.hpp"
 #include "sim_options.hpp"
 
 namespace engine {
@@ -32,11 +33,21 @@ struct Standing {
     double bestLap = 0;    ///< best lap, game seconds (0 when no lap was completed)
     int recoveries = 0;    ///< times the computer driver put the car back on the path
     std::string level;     ///< driver's level: "Novice", "Intermediate", "Pro" (empty without a driver)
-    /// Longest spell far from the road (more than kOffTrackMetres from the
-    /// centre line, or fallen below the track), game seconds.
+    std::string carName;   ///< the car's set-up name ("Car 1", ...)
+    /// Longest spell and total time off the road (the car's centre more than
+    /// kOffRoadMetres outside the road's edge), game seconds.
     double longestOffTrackSeconds = 0;
+    double offRoadSeconds = 0;
     /// Off the road when the race ended.
     bool offTrackAtEnd = false;
+    /// Times the car leant past kRollOverDegrees, with their speeds.
+    std::vector<RollOver> rollOvers;
+    /// Forward speed at the start of each reversing episode of the computer driver, km/h.
+    std::vector<float> reversingStartSpeedsKmh;
+    /// Driving steps of the computer driver that failed and were logged.
+    int failedSteps = 0;
+    /// Per recovery, the closest another car came before the car's parts were back on their layer, m.
+    std::vector<float> recoveryGaps;
 };
 
 /// What one race needs.
@@ -74,9 +85,6 @@ struct RaceReport {
     /// What the finish was awarded in the save (with --prefs-dir and without --no-save).
     std::optional<game::RaceAward> award;
 };
-
-/// Distance from the centre line beyond which a car counts as off the road, metres.
-constexpr float kOffTrackMetres = 40.0f;
 
 /// Runs one race headless.
 RaceReport RunRace(const RaceSetup& setup);

@@ -7,7 +7,9 @@
 
 #include "carvex/car_defs.hpp"
 #include "carvex/car_factory.hpp"
+#include "content/cars/car_dressing.hpp"
 #include "content/cars/car_model.hpp"
+#include "content/cars/car_prefabs.hpp"
 #include "engine/core/world.hpp"
 #include "engine/render/blob_shadow.hpp"
 #include "engine/render/material.hpp"
@@ -22,30 +24,9 @@ using engine::Vec4;
 
 namespace {
 
-std::shared_ptr<engine::Mesh> ToMesh(const MeshData& data, const std::string& name) {
-    auto mesh = engine::Mesh::Create();
-    mesh->name = name;
-    mesh->SetVertices(data.vertices);
-    mesh->SetNormals(data.normals);
-    mesh->SetColors(data.colors);
-    mesh->SetTriangles(data.triangles);
-    return mesh;
-}
-
-struct Visuals {
-    std::shared_ptr<engine::Mesh> body, wheel, brakeLights;
-    std::shared_ptr<engine::render::Material> paint, brake;
-};
-
 const CarPrefabSpec& SpecOf(int car) {
     const auto& cars = PlayerCarSpecs();
     return cars[std::clamp(car, 1, static_cast<int>(cars.size())) - 1];
-}
-
-void Render(GameObject& o, std::shared_ptr<engine::Mesh> mesh, std::shared_ptr<engine::render::Material> material) {
-    auto* r = o.AddComponent<engine::MeshRenderer>();
-    r->mesh = std::move(mesh);
-    r->SetMaterial(std::move(material));
 }
 
 }  // namespace
@@ -54,46 +35,22 @@ GameObject* BuildShowroomCar(engine::World& world, int car, engine::Transform* p
     engine::BuildScope scope(world);
     const CarPrefabSpec& carSpec = SpecOf(car);
     const Carvex::CarDef def = Carvex::LoadCarDef(carSpec.setup);
-    const CarDimensions dims = DimensionsOf(carSpec.look.style);
-    // The same stretch the drivable car gets, so the wheels sit in their arches.
-    const float wheelBase = def.front.offset - def.rear.offset;
-    const float scaleZ = wheelBase > 0.5f ? wheelBase / dims.wheelBase : 1.0f;
-    const float scaleX = def.front.track > 0.5f ? def.front.track / dims.track : 1.0f;
-    const float axleMidZ = (def.front.offset + def.rear.offset) * 0.5f;
 
-    static std::map<int, Visuals> cache;
-    Visuals& v = cache[car];
-    if (!v.body) {
-        v.body = ToMesh(BuildCarBody(carSpec.look), carSpec.name + " body");
-        v.wheel = ToMesh(BuildWheel(def.front.wheelRadius, dims.wheelWidth), carSpec.name + " wheel");
-        v.brakeLights = ToMesh(BuildBrakeLights(carSpec.look), carSpec.name + " brake lights");
-        v.paint = engine::render::Material::Create(engine::render::ShaderKind::Lit, Vec4(1));
-        v.paint->name = carSpec.name + " paint";
-        v.brake = engine::render::Material::Create(engine::render::ShaderKind::Lit, Vec4(1));
-        v.brake->name = "brake light";
-        v.brake->SetColor("_EmissionColor", {1.0f, 0.1f, 0.05f, 1});
-        v.brake->SetFloat("_Intensity", 0.6f);  // tail lights on, as at a show
-    }
-
+    // The wheels where the set-up puts them, then the very looks the car has
+    // on the track (body, tyres, lamps, cockpit, shadow).
     GameObject* root = world.CreateGameObject(name, parent);
-    GameObject* model = world.CreateGameObject("Model", &root->transform());
-    model->transform().SetLocalPosition({0, 0, axleMidZ});
-    model->transform().SetLocalScale({scaleX, 1, scaleZ});
-    Render(*model, v.body, v.paint);
-    Render(*world.CreateGameObject("BrakeLights", &model->transform()), v.brakeLights, v.brake);
-    auto* shadow = root->AddComponent<engine::BlobShadow>();
-    shadow->size = {dims.width * scaleX * 1.15f, dims.length * scaleZ * 1.1f};
-    shadow->fallbackDrop = 0.0f;
-
     for (const char* wheelName : Carvex::kWheelNames) {
         const bool front = wheelName[6] == 'F', left = wheelName[7] == 'L';
         const Carvex::AxleDef& axle = front ? def.front : def.rear;
         GameObject* w = world.CreateGameObject(wheelName, &root->transform());
         w->transform().SetLocalPosition({(left ? -0.5f : 0.5f) * axle.track, axle.wheelRadius, axle.offset});
-        GameObject* tyre = world.CreateGameObject("Tyre", &w->transform());
-        if (left) tyre->transform().SetLocalRotation(engine::Euler(0, 180, 0));
-        Render(*tyre, v.wheel, v.paint);
     }
+    AddCarLooks(world, *root, carSpec, def, false);
+    // A show car carries no name tag, and its tail lights are on, as at a show.
+    if (engine::Transform* tag = root->transform().Find("_RacerTag")) tag->gameObject().SetActive(false);
+    if (engine::Transform* lights = root->transform().Find("Model/BrakeLights"))
+        if (auto* r = lights->gameObject().GetComponent<engine::MeshRenderer>())
+            if (auto m = r->material()) m->SetFloat("_Intensity", 0.6f);
     return root;
 }
 

@@ -41,6 +41,7 @@
 
 #ifdef KORVANTA_CAR_PREFABS
 #include "content/cars/car_prefabs.hpp"
+#include "content/cars/computer_field.hpp"
 #endif
 
 namespace content {
@@ -60,10 +61,21 @@ namespace {
 // The whole set: content/tracks/track_layers.hpp.
 
 constexpr int kAiLayer = layers::kAi;
+/// The engine's "IGNORE": a car just put back, ghosted, still seen by the
+/// others' sensors. (The trees share the number for drawing only; they have
+/// no colliders.)
+constexpr int kIgnoreLayer = 9;
 constexpr int kTrackLayer = layers::kTrack;
 constexpr int kBarrierLayer = layers::kBarrier;
-constexpr uint32_t kRacerLayers = (1u << engine::Layers::kDefault) | (1u << kAiLayer);
+constexpr uint32_t kRacerLayers = (1u << engine::Layers::kDefault) | (1u << kAiLayer) | (1u << kIgnoreLayer);
 constexpr uint32_t kObstacleLayers = 1u << kBarrierLayer;
+/// Seconds a computer-driven car stands below walking pace before it is put back.
+constexpr float kStuckWaitSeconds = 3.0f;
+/// Seconds a computer car put back on the road stays ghosted (at least).
+constexpr float kGhostSeconds = 0.5f;
+/// On the first lap, with the field together, the computer drivers take the
+/// corners at this share of their usual speed.
+constexpr float kFirstLapBrakeSpeedShare = 0.9f;
 /// The driver the autopilot hands the player's car to.
 constexpr Velmora::eAIProLevel kAutopilotLevel = Velmora::eAIProLevel::Intermediate;
 
@@ -136,9 +148,9 @@ void ApplyRaceSettings(Velmora::Race_Manager& m, const TrackLayout& layout, cons
 
 #ifdef KORVANTA_CAR_PREFABS
 /// The computer driver's parts on a car: the adapter to the vehicle package
-/// and the driver with the track's sensing layers. Off on the player's car
-/// until the autopilot takes it.
-void AddComputerDriver(GameObject& car, Velmora::eAIProLevel level, bool enabled) {
+/// and the driver with the track's sensing layers, tuned for its level and
+/// its car's class. Off on the player's car until the autopilot takes it.
+void AddComputerDriver(GameObject& car, Velmora::eAIProLevel level, int carClass, bool enabled) {
     auto* adapter = car.AddComponent<Velmora::Carvex20_AIController>();
     adapter->enemyCar = !car.CompareTag("Player");
     auto* driver = car.AddComponent<Velmora::Velmora_Racer_Pro_AI>();
@@ -149,41 +161,55 @@ void AddComputerDriver(GameObject& car, Velmora::eAIProLevel level, bool enabled
     driver->ShowNavDebugLines = false;
     driver->DrawCollisonGizmo = false;
     driver->UseSteerSmoothing = false;
+    // Put back only where the road is clear, a car needs no long ghosting:
+    // ghosted, the others drive through it.
+    driver->layerChangeTimerValue = kGhostSeconds;
+    // A car held up in a tangle gets a moment to drive out of it by itself.
+    driver->StuckResetWait = kStuckWaitSeconds;
+    const DriverTuning tuning = TuningFor(level, carClass);
+    driver->BrakeSpeedScale = tuning.brakeSpeedScale;
+    driver->FirstLapBrakeSpeedShare = kFirstLapBrakeSpeedShare;
+    driver->AIStateBehavior = tuning.behavior;
     adapter->SetEnabled(enabled);
     driver->SetEnabled(enabled);
 }
 
-void GiveCarTemplates(Velmora::Race_Manager& m) {
+void GiveCarTemplates(Velmora::Race_Manager& m, int track) {
     // Every car in a race carries its progress tracker. The player's car keeps
     // the package's plain controller and a computer driver that waits for the
     // autopilot; the computer cars race on "AI" with their driver alone.
-    auto player = [](GameObject& car, const CarPrefabSpec&) {
-        car.AddComponent<Velmora::Racer_Register>()->RacerName = "Player";
-        AddPlayerControls(car);
-        AddComputerDriver(car, kAutopilotLevel, false);
-    };
-    // Levels go down the grid in turn (Novice on pole, then Intermediate,
-    // Pro, ...), so every field mixes them and the faster drivers start
-    // behind slower ones.
-    auto placed = std::make_shared<int>(0);
-    auto computer = [placed](GameObject& car, const CarPrefabSpec&) {
-        car.AddComponent<Velmora::Racer_Register>();
-        const auto level = static_cast<Velmora::eAIProLevel>((*placed)++ % 3);
-        AddComputerDriver(car, level, true);
-    };
     const auto& players = PlayerCarSpecs();
     engine::PrefabRef* slots[3] = {&m.HumanRacerPrefab1, &m.HumanRacerPrefab2, &m.HumanRacerPrefab3};
     for (size_t i = 0; i < players.size() && i < 3; ++i) {
+        const int carClass = static_cast<int>(i) + 1;
         CarPrefabSpec spec = players[i];
         spec.addController = false;  // the player's input adapter is the car's controller
-        *slots[i] = MakeCarPrefab(spec, player);
+        *slots[i] = MakeCarPrefab(spec, [carClass](GameObject& car, const CarPrefabSpec&) {
+            car.AddComponent<Velmora::Racer_Register>()->RacerName = "Player";
+            AddPlayerControls(car);
+            AddComputerDriver(car, kAutopilotLevel, carClass, false);
+        });
     }
     m.HumanRacerPrefab = m.HumanRacerPrefab1;
+    // The track's field, in grid order. A track without one races car 2s with
+    // the levels going down the grid in turn.
+    std::vector<FieldEntrant> field = ComputerFieldFor(track);
+    if (field.empty()) {
+        for (int k = 0; k < static_cast<int>(ComputerCarSpecs().size()); ++k)
+            field.push_back({2, static_cast<Velmora::eAIProLevel>(k % 3)});
+    } else {
+        m.AiSpawnOrder = Velmora::eAISpawnOrder::Order;
+    }
     m.AIRacerPrefab.clear();
-    for (CarPrefabSpec spec : ComputerCarSpecs()) {
+    for (size_t k = 0; k < field.size(); ++k) {
+        const FieldEntrant entrant = field[k];
+        CarPrefabSpec spec = ComputerCarSpecFor(entrant, static_cast<int>(k));
         spec.addController = false;
         spec.layer = kAiLayer;
-        m.AIRacerPrefab.push_back(MakeCarPrefab(spec, computer));
+        m.AIRacerPrefab.push_back(MakeCarPrefab(spec, [entrant](GameObject& car, const CarPrefabSpec&) {
+            car.AddComponent<Velmora::Racer_Register>();
+            AddComputerDriver(car, entrant.level, entrant.carClass, true);
+        }));
     }
 }
 #endif
@@ -338,7 +364,7 @@ bool BuildTrackScene(engine::World& world, int trackNumber) {
     auto* manager = managerObject->AddComponent<Velmora::Race_Manager>();
     ApplyRaceSettings(*manager, *layout, objects);
 #ifdef KORVANTA_CAR_PREFABS
-    GiveCarTemplates(*manager);
+    GiveCarTemplates(*manager, trackNumber);
     BuildRaceControls(world);
 #else
     ParkCarsOnGrid(world, *layout, cars);

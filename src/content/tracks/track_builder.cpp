@@ -8,7 +8,8 @@
 // Heights. The road is the only surface cars drive on: the run-off lies at road
 // height beside it (same collider), and the terrain runs kTerrainBelowRoad
 // under the whole playable area, rising to the land's own height a few tens of
-// metres out. Kerbs are raised 3 cm and the grid marks 2 cm so they never
+// metres out. The land has no collider of its own: a flat floor lies under
+// everything (BuildTerrain). Kerbs are raised 3 cm and the grid marks 2 cm so they never
 // fight the road for depth.
 //
 // Verge. The run-off continues a little past the barrier (so the barrier
@@ -21,6 +22,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/tracks/barrier_walls.hpp"
 #include "content/tracks/road_rows.hpp"
 #include "content/tracks/road_supports.hpp"
 #include "content/tracks/sample_grid.hpp"
@@ -179,8 +181,7 @@ void BuildBarriers(engine::World& world, GameObject& root, const TrackLayout& t,
     const float h = t.def.road.barrierHeight;
     const float runoff = t.def.road.runoff;
     MeshBuilder looks, wall;
-    const int spans = static_cast<int>(rows.size());  // per span and side: a wall quad, up to three faces and a post
-    wall.Reserve(8 * spans, 4 * spans);
+    const int spans = static_cast<int>(rows.size());  // per span and side: a wall, up to three faces and a post
     looks.Reserve(2 * 3 * 4 * spans, 2 * 3 * 2 * spans);
     int segment = 0;
     float nextPost[2] = {0, 0};
@@ -192,8 +193,7 @@ void BuildBarriers(engine::World& world, GameObject& root, const TrackLayout& t,
             const float oa = a.half + runoff, ob = b.half + runoff;
             const Vec3 inward = -glm::normalize(a.right + b.right) * s;
             // The collider: a tall wall on the barrier line, reaching below the ground.
-            wall.AddQuad(At(a, s * oa, -1.0f), At(b, s * ob, -1.0f), At(b, s * ob, kBarrierColliderHeight),
-                         At(a, s * oa, kBarrierColliderHeight), inward, {1, 1, 1, 1});
+            AddBarrierWall(wall, {At(a, s * oa), At(b, s * ob), inward}, -1.0f, kBarrierColliderHeight);
 
             Vec4 face, top;
             float bottom = -0.2f, height = h;
@@ -233,7 +233,7 @@ void BuildBarriers(engine::World& world, GameObject& root, const TrackLayout& t,
     GameObject* barriers = AddMeshObject(world, root, "Barriers", looks, VertexColourMaterial("barriers"), out.triangles);
     if (!barriers) barriers = world.CreateGameObject("Barriers", &root.transform());
     GameObject* walls = world.CreateGameObject("BarrierWalls", &barriers->transform());
-    AddMeshCollider(*walls, wall, 0.3f);
+    AddMeshCollider(*walls, wall, kBarrierFriction);
 }
 
 // --- terrain -------------------------------------------------------------------
@@ -262,7 +262,38 @@ void BuildTerrain(engine::World& world, GameObject& root, const TrackLayout& t, 
         }
     auto material = SurfaceMaterial("terrain", theme.groundTexture, theme.groundTint, theme.groundTileMetres);
     GameObject* terrain = AddMeshObject(world, root, "Terrain", ground, material, out.triangles);
-    AddMeshCollider(*terrain, ground, 0.8f);
+    if (!terrain) terrain = world.CreateGameObject("Terrain", &root.transform());
+    // No car reaches the ground: the road's collider runs out past the
+    // barriers, whose walls stand far above a car. So the land is drawn
+    // only, and a flat floor under all of it and under the road catches a car
+    // that ever got out. (A collider of the land's thousands of triangles
+    // cost every car's body a search of them every physics step, an eighth
+    // of a race's time.)
+    float lowest = 0;
+    for (float h : g.heights) lowest = std::min(lowest, h);
+    for (const TrackSample& s : t.samples) lowest = std::min(lowest, s.position.y - kTerrainBelowRoad);
+    // The floor is flat triangles of at most kFloorCell: level, so no car
+    // above it overlaps any part of its collider's tree, and small enough
+    // for steady contacts (a box or triangles kilometres across are not).
+    constexpr float kFloorBelow = 2.0f, kFloorCell = 50.0f;
+    const float y = lowest - kFloorBelow;
+    const float w = static_cast<float>(g.nx) * g.cell, d = static_cast<float>(g.nz) * g.cell;
+    const int nx = std::max(1, static_cast<int>(std::ceil(w / kFloorCell)));
+    const int nz = std::max(1, static_cast<int>(std::ceil(d / kFloorCell)));
+    MeshBuilder flat;
+    flat.Reserve((nx + 1) * (nz + 1), 2 * nx * nz);
+    for (int j = 0; j <= nz; ++j)
+        for (int i = 0; i <= nx; ++i)
+            flat.AddVertex({g.x0 + w * static_cast<float>(i) / static_cast<float>(nx), y,
+                            g.z0 + d * static_cast<float>(j) / static_cast<float>(nz)},
+                           kUp, {1, 1, 1, 1}, {0, 0});
+    for (int j = 0; j < nz; ++j)
+        for (int i = 0; i < nx; ++i) {
+            const int a = j * (nx + 1) + i, b = a + 1, c = a + (nx + 1), e = c + 1;
+            flat.AddTriangle(a, c, e, kUp);
+            flat.AddTriangle(a, e, b, kUp);
+        }
+    AddMeshCollider(*world.CreateGameObject("Floor", &terrain->transform()), flat, 0.8f);
 
     if (theme.sea) {
         MeshBuilder water;

@@ -5,8 +5,9 @@
 //     Road              asphalt with edge lines; static mesh collider (road and run-off)
 //     RunOff            shoulders to the barriers and a verge beyond them, by theme
 //     Kerbs, GridMarks  red/white kerbs at corners; grid boxes and the chequered line
-//     Barriers          walls, tyre stacks or guardrails (looks); tall static colliders
-//     Terrain           ground following TrackLayout::GroundHeight, with its collider
+//     Barriers          walls, tyre stacks or guardrails (looks); tall static colliders (barrier_walls.hpp)
+//     Terrain           ground following TrackLayout::GroundHeight (drawn only); child
+//                       "Floor", a level mesh collider under the land and the road
 //     Sea               water plane on coast tracks
 //     _Scenery          see scenery_builder.hpp
 //   Waypoints           WayPointManager; children "0", "1", ... with WayPointItem
@@ -42,7 +43,8 @@ struct TrackObjects {
 /// pointers are valid until the scene unloads.
 TrackObjects BuildTrack(engine::World& world, const TrackLayout& layout, const TrackTheme& theme);
 
-/// Height of the invisible part of the barrier colliders above the road, metres.
-constexpr float kBarrierColliderHeight = 3.5f;
+/// Height of the invisible part of the barrier colliders above the road,
+/// metres: far above a car's roof (tall walls are smooth ones, barrier_walls.hpp).
+constexpr float kBarrierColliderHeight = 20.0f;
 
 }  // namespace content

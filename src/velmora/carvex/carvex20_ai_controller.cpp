@@ -20,8 +20,24 @@ void Carvex20_AIController::Awake() {
 }
 
 Carvex::Drivetrain& Carvex20_AIController::RequireDrivetrain() const {
-    if (auto* d = GetComponent<Carvex::Drivetrain>()) return *d;
+    if (auto* d = drivetrain_.Get()) return *d;
+    if (auto* d = GetComponent<Carvex::Drivetrain>()) {
+        drivetrain_ = d;
+        return *d;
+    }
     throw std::runtime_error("Carvex20_AIController: no Drivetrain on the car");
+}
+
+engine::Rigidbody* Carvex20_AIController::Body() const {
+    if (auto* b = body_.Get()) return b;
+    auto* b = GetComponent<engine::Rigidbody>();
+    body_ = b;
+    return b;
+}
+
+float Carvex20_AIController::BackwardSpeedKmh() const {
+    const auto* body = Body();
+    return body ? -glm::dot(body->velocity(), transform().forward()) * 3.6f : 0.0f;
 }
 
 void Carvex20_AIController::ConnectToInstances() {
@@ -41,7 +57,7 @@ void Carvex20_AIController::GetDriverInput(Carvex::DriverInput& input) {
     Carvex::Drivetrain& drivetrain = RequireDrivetrain();
     drivetrain.automatic = VelmoraGearsAuto;
     VelmoraRPM = drivetrain.rpm();
-    auto* body = GetComponent<engine::Rigidbody>();
+    auto* body = Body();
     if (!body) throw std::runtime_error("Carvex20_AIController: no Rigidbody on the car");
     VelmoraSpeed = static_cast<float>(engine::RoundToInt(engine::Magnitude(body->velocity()) * 3.6f));
     input.startEngine = false;
@@ -106,12 +122,20 @@ void Carvex20_AIController::ApplyDrive(float Throttle, float Brake, bool /*HandB
 
     if (isReversing) {
         VelmoraGear = Carvex::kReverseGear;
+        if (!isPreviouslyReversed) smoothingBeforeReverse_ = smoothInput;
         smoothInput = false;
         isPreviouslyReversed = true;
         gearChangedByAI = true;
         VelmoraBrake = 1;
         VelmoraThrottle = 1;
         VelmoraGearsAuto = true;
+        // Backing out is done at walking pace: faster than that the car
+        // coasts on the brake, so the locked steering turns it round rather
+        // than sending it backwards down the track.
+        if (BackwardSpeedKmh() > kReverseTopKmh) {
+            VelmoraThrottle = 0;
+            throttle = 0;
+        }
     } else {
         VelmoraThrottle = 1;
         if (VelmoraGear == Carvex::kNeutralGear && started) {
@@ -127,6 +151,9 @@ void Carvex20_AIController::ApplyDrive(float Throttle, float Brake, bool /*HandB
     else if (!isReversing) VelmoraBrake = brake;
 
     if (isPreviouslyReversed && !isReversing) {
+        // Reversing over: the inputs move gradually again, as before it (a
+        // car without smoothing would take every request's full throttle).
+        smoothInput = smoothingBeforeReverse_;
         isPreviouslyReversed = false;
         gearChangedByAI = true;
         VelmoraGear = Carvex::kFirstGear;

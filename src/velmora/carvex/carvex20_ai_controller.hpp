@@ -25,6 +25,10 @@ namespace Carvex {
 class Drivetrain;
 }
 
+namespace engine {
+class Rigidbody;
+}
+
 namespace Velmora {
 
 class Race_Manager;
@@ -32,6 +36,9 @@ class Racer_Register;
 
 class Carvex20_AIController : public Carvex::CarController, public Interfaces::IVelmoraCarController {
 public:
+    /// Reversing, the car backs out no faster than this, km/h.
+    static constexpr float kReverseTopKmh = 15;
+
     // --- fields, in declaration order ---
     engine::Ref<Race_Manager> RaceManager;
     engine::Ref<Racer_Register> RaceRegister;
@@ -89,6 +96,15 @@ public:
 
 private:
     Carvex::Drivetrain& RequireDrivetrain() const;
+    /// Speed toward the car's tail, km/h (negative while rolling forwards).
+    float BackwardSpeedKmh() const;
+    /// The car's rigid body, found on first use (a component search costs
+    /// more than the rest of a request); looked up again once it is gone.
+    engine::Rigidbody* Body() const;
+    /// The input-smoothing switch as it was before reversing began.
+    bool smoothingBeforeReverse_ = true;
+    mutable engine::Ref<Carvex::Drivetrain> drivetrain_;
+    mutable engine::Ref<engine::Rigidbody> body_;
 };
 
 }  // namespace Velmora

@@ -12,7 +12,8 @@
 //
 //   script_driver --mode keys|touch --scene N --seed N --prefs-dir DIR --out FILE [--max-seconds S] [--size WxH]
 //
-// Exit 0 when the player's car finished within the time, 1 otherwise.
+// Exit 0 when the player's car finished within the time, steered at least
+// half of full lock each way; 1 otherwise.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -235,6 +236,9 @@ int main(int argc, char** argv) {
     const int maxFrames = static_cast<int>(o.maxSeconds / kFrame);
 
     bool releaseReset = false;
+    // How far the car's steering went each way, and how often it was put back.
+    float steerLeftMost = 0, steerRightMost = 0;
+    int resets = 0;
     for (int frame = 0; frame < maxFrames; ++frame) {
         Input::BeginFrame();
         if (releaseReset) {
@@ -262,6 +266,8 @@ int main(int argc, char** argv) {
             const float target = std::min(path.SlowestAhead(nearest, 25.0f + speed * 0.9f, 115.0f) * 0.78f, 105.0f);
             auto* controller = car->GetComponent<Carvex::CarController>();
             const float steerNow = controller ? controller->lastInput().steer : 0;
+            steerLeftMost = std::min(steerLeftMost, steerNow);
+            steerRightMost = std::max(steerRightMost, steerNow);
 
             // Stuck (against a wall, turned round): the reset key puts the car back.
             const double now = world.time.unscaledTime;
@@ -315,6 +321,7 @@ int main(int argc, char** argv) {
             if (c == "key R press") {
                 Input::OnKey("R", true);  // released in the next frame, as the runner does
                 releaseReset = true;
+                ++resets;
                 script.Issue(frame, c, 2);
                 stuckSince = -1;
             } else {
@@ -353,7 +360,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "script_driver: cannot write %s\n", o.out.c_str());
         return 1;
     }
-    std::printf("script_driver: %s, %zu lines, %s\n", o.out.c_str(), script.size(),
-                finished ? "the player's car finished" : "the player's car did NOT finish");
+    std::printf("script_driver: %s, %zu lines, %s; steering reached %.2f left and %.2f right, %d resets\n",
+                o.out.c_str(), script.size(), finished ? "the player's car finished" : "the player's car did NOT finish",
+                std::fabs(steerLeftMost), steerRightMost, resets);
+    // A drive whose input never reached the steering (a finger beside the
+    // wheel) may still finish by resets alone: that is no drive.
+    constexpr float kSteeredAtLeast = 0.5f;
+    if (-steerLeftMost < kSteeredAtLeast || steerRightMost < kSteeredAtLeast) {
+        std::printf("script_driver: the car was never steered %.1f of full lock each way\n", kSteeredAtLeast);
+        return 1;
+    }
     return finished ? 0 : 1;
 }

@@ -150,7 +150,9 @@ TEST_F(ConfigTest, TheLevelsLoadTheirOwnFilesAndRaceDifferently) {
     EXPECT_EQ(brains[eAIProLevel::Novice]->AiConfigFile, "ai_setup_novice");
     EXPECT_EQ(brains[eAIProLevel::Intermediate]->AiConfigFile, "ai_setup_intermediate");
     EXPECT_EQ(brains[eAIProLevel::Pro]->AiConfigFile, "ai_setup_pro");
-    // Pro lifts less in corners, brakes more lightly and reacts sooner than Novice.
+    // Pro lifts less in corners, brakes more lightly, reacts sooner and keeps
+    // closer to the racing line than Novice; every level's brake factors
+    // brake (a factor of zero or more would turn braking into throttle).
     const AI_Brain& novice = *brains[eAIProLevel::Novice];
     const AI_Brain& mid = *brains[eAIProLevel::Intermediate];
     const AI_Brain& pro = *brains[eAIProLevel::Pro];
@@ -160,7 +162,11 @@ TEST_F(ConfigTest, TheLevelsLoadTheirOwnFilesAndRaceDifferently) {
     EXPECT_GT(mid.AIHardBrakeFactor, novice.AIHardBrakeFactor);
     EXPECT_GT(pro.AISoftBrakeFactor, novice.AISoftBrakeFactor);
     EXPECT_LT(pro.DedectionFrequency, novice.DedectionFrequency);
-    EXPECT_GT(pro.AIEscapeFactor, novice.AIEscapeFactor);
+    EXPECT_LT(pro.AIEscapeFactor, novice.AIEscapeFactor);
+    for (const AI_Brain* b : {&novice, &mid, &pro}) {
+        EXPECT_LT(b->AISoftBrakeFactor, 0) << b->AiConfigFile;
+        EXPECT_LT(b->AIHardBrakeFactor, 0) << b->AiConfigFile;
+    }
 }
 
 TEST_F(ConfigTest, ACustomLevelWithoutAFileLoadsNothing) {

@@ -139,6 +139,30 @@ TEST_F(AdapterTest, AReversingEpisodeAsksForReverseThenFirstGear) {
     EXPECT_FLOAT_EQ(in.brake, 0);
 }
 
+TEST_F(AdapterTest, ReversingBacksOutAtWalkingPaceAndHandsTheSmoothingBackAfterwards) {
+    Connect();
+    manager->IsRaceStarted = true;
+    auto* body = car->GetComponent<Rigidbody>();
+    for (bool smoothing : {true, false}) {
+        SCOPED_TRACE(smoothing ? "smoothing on before" : "smoothing off before");
+        adapter->smoothInput = smoothing;
+        adapter->SetIsReversing(true);
+        body->SetVelocity({0, 0, -10 / 3.6f});  // backwards, slower than the cap
+        adapter->ApplyDrive(0, 1, false);
+        EXPECT_FLOAT_EQ(adapter->throttle, 1) << "reverse drive";
+        EXPECT_FALSE(adapter->smoothInput);
+        body->SetVelocity({0, 0, -20 / 3.6f});  // faster than the cap
+        adapter->ApplyDrive(0, 1, false);
+        EXPECT_FLOAT_EQ(adapter->throttle, 0) << "coasts";
+        body->SetVelocity({0, 0, 20 / 3.6f});  // rolling forwards: no cap
+        adapter->ApplyDrive(0, 1, false);
+        EXPECT_FLOAT_EQ(adapter->throttle, 1);
+        adapter->SetIsReversing(false);
+        adapter->ApplyDrive(0.5f, 0, false);
+        EXPECT_EQ(adapter->smoothInput, smoothing);
+    }
+}
+
 TEST_F(AdapterTest, OnceTheRaceIsOverEveryCarBrakesFullyInNeutral) {
     for (bool enemy : {true, false}) {
         SCOPED_TRACE(enemy ? "enemy car" : "player's car");
