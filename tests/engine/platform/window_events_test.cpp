@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "engine/core/application.hpp"
 #include "engine/core/world.hpp"
@@ -18,9 +20,12 @@ using namespace engine;
 
 namespace {
 
+/// The pauses seen, with the number of the frame last finished when each came
+/// (other windows on the same display may take the focus now and then).
 struct PauseRecorder : Component {
-    std::vector<bool> seen;
-    void OnApplicationPause(bool paused) override { seen.push_back(paused); }
+    const int* frame = nullptr;
+    std::vector<std::pair<int, bool>> seen;
+    void OnApplicationPause(bool paused) override { seen.emplace_back(frame ? *frame : -1, paused); }
 };
 
 void PushKey(SDL_Keycode key, bool down) {
@@ -54,6 +59,8 @@ TEST_F(WindowEventsTest, F12SavesNumberedScreenshotsAndClosingEndsTheRun) {
     std::filesystem::remove_all(dir);
     World world;
     auto* pause = world.CreateGameObject("Pause")->AddComponent<PauseRecorder>();
+    int frame = 0;
+    pause->frame = &frame;
     int rawEvents = 0;
     const int listener = platform::AddEventListener([&](const SDL_Event& e) {
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12) ++rawEvents;
@@ -66,7 +73,6 @@ TEST_F(WindowEventsTest, F12SavesNumberedScreenshotsAndClosingEndsTheRun) {
     options.height = 200;
     options.saveDirectory = dir.string();
     platform::Hooks hooks;
-    int frame = 0;
     hooks.afterFrame = [&](World& w) {
         ++frame;
         EXPECT_EQ(Application::screenWidth(), 320);
@@ -98,7 +104,12 @@ TEST_F(WindowEventsTest, F12SavesNumberedScreenshotsAndClosingEndsTheRun) {
     EXPECT_TRUE(std::filesystem::exists(dir / "screenshot-001.png"));
     EXPECT_TRUE(std::filesystem::exists(dir / "screenshot-002.png"));
     EXPECT_FALSE(std::filesystem::exists(dir / "screenshot-003.png"));
-    EXPECT_EQ(pause->seen, (std::vector<bool>{true, false}));
+    // The focus lost after frame 4 pauses in the next frame, the focus gained
+    // after frame 5 resumes; a focus change of another window is no part of it.
+    std::vector<std::pair<int, bool>> ours;
+    for (const auto& p : pause->seen)
+        if (p.first == 4 || p.first == 5) ours.push_back(p);
+    EXPECT_EQ(ours, (std::vector<std::pair<int, bool>>{{4, true}, {5, false}}));
     EXPECT_EQ(contexts, (std::vector<bool>{true, false}));
     EXPECT_FALSE(platform::HasWindow());
     std::filesystem::remove_all(dir);
