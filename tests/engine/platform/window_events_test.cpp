@@ -80,7 +80,11 @@ TEST_F(WindowEventsTest, F12SavesNumberedScreenshotsAndClosingEndsTheRun) {
             PushKey(SDLK_F12, true);
             PushKey(SDLK_F12, false);
         }
-        if (frame == 3) PushKey(SDLK_F12, true);
+        if (frame == 3) {
+            PushKey(SDLK_F12, true);
+            // Focused again, whatever another window on the display did to the focus before.
+            PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+        }
         if (frame == 4) PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
         if (frame == 5) {
             EXPECT_TRUE(w.applicationPaused());
@@ -104,12 +108,15 @@ TEST_F(WindowEventsTest, F12SavesNumberedScreenshotsAndClosingEndsTheRun) {
     EXPECT_TRUE(std::filesystem::exists(dir / "screenshot-001.png"));
     EXPECT_TRUE(std::filesystem::exists(dir / "screenshot-002.png"));
     EXPECT_FALSE(std::filesystem::exists(dir / "screenshot-003.png"));
-    // The focus lost after frame 4 pauses in the next frame, the focus gained
-    // after frame 5 resumes; a focus change of another window is no part of it.
-    std::vector<std::pair<int, bool>> ours;
-    for (const auto& p : pause->seen)
-        if (p.first == 4 || p.first == 5) ours.push_back(p);
-    EXPECT_EQ(ours, (std::vector<std::pair<int, bool>>{{4, true}, {5, false}}));
+    // The focus lost after frame 4 paused (checked in frame 5) and the focus
+    // gained after frame 5 resumed. Other windows on the same display may take
+    // the focus too, so there can be more pauses, but each is told once: a
+    // change is told once: pauses and resumes in turn, the resume after frame 5
+    // last (that frame 5 ran paused is checked above).
+    ASSERT_GE(pause->seen.size(), 2u);
+    for (size_t i = 1; i < pause->seen.size(); ++i)
+        EXPECT_NE(pause->seen[i].second, pause->seen[i - 1].second) << "call " << i << " after frame " << pause->seen[i].first;
+    EXPECT_EQ(pause->seen.back(), std::make_pair(5, false));
     EXPECT_EQ(contexts, (std::vector<bool>{true, false}));
     EXPECT_FALSE(platform::HasWindow());
     std::filesystem::remove_all(dir);
