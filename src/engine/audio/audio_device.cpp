@@ -106,7 +106,9 @@ bool AudioDevice::OpenDefault() {
         const ALCchar* spec = alcGetString(s.device, ALC_ALL_DEVICES_SPECIFIER);
         if (!spec || !*spec) spec = alcGetString(s.device, ALC_DEVICE_SPECIFIER);
         s.name = spec ? spec : "default";
-        if (MakeContext(s, nullptr)) {
+        // The output limiter keeps a loud moment (eight engines, a crash) from clipping.
+        const ALCint limited[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
+        if (MakeContext(s, limited)) {
             s.kind = AudioDeviceKind::Default;
             ALCint rate = 0;
             alcGetIntegerv(s.device, ALC_FREQUENCY, 1, &rate);
@@ -134,6 +136,7 @@ bool AudioDevice::OpenLoopback(int sampleRate, int channels) {
                                  ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
                                  ALC_FREQUENCY, sampleRate,
                                  ALC_HRTF_SOFT, ALC_FALSE,
+                                 ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE,  // as the speakers get it: never clipped
                                  0};
     if (!MakeContext(s, attributes)) {
         Log::Error("Audio: the loopback device refused its format; audio state is tracked without output");
