@@ -1,7 +1,7 @@
-// Cost of animation in a frame: a crowd of spectators (a body and two arms
+// Cost of animation in a frame: a crowd of onlookers (a body and two arms
 // each, three looping clips of position and Euler-rotation keys) that
 // cross-fade between their clips, as the track-side crowds do. The rate
-// counts spectators animated, so "ns per spectator" is 1e9 / items_per_second.
+// counts onlookers animated, so the time for one is 1e9 / items_per_second ns.
 #include <benchmark/benchmark.h>
 
 #include <memory>
