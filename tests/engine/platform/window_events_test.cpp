@@ -112,11 +112,14 @@ TEST_F(WindowEventsTest, F12SavesNumberedScreenshotsAndClosingEndsTheRun) {
     // gained after frame 5 resumed. Other windows on the same display may take
     // the focus too, so there can be more pauses, but each is told once: a
     // change is told once: pauses and resumes in turn, the resume after frame 5
-    // last (that frame 5 ran paused is checked above).
+    // the last of those up to then (that frame 5 ran paused is checked above).
     ASSERT_GE(pause->seen.size(), 2u);
     for (size_t i = 1; i < pause->seen.size(); ++i)
         EXPECT_NE(pause->seen[i].second, pause->seen[i - 1].second) << "call " << i << " after frame " << pause->seen[i].first;
-    EXPECT_EQ(pause->seen.back(), std::make_pair(5, false));
+    std::pair<int, bool> lastOfOurs{-1, true};
+    for (const auto& p : pause->seen)
+        if (p.first <= 5) lastOfOurs = p;  // a focus change after frame 5 is another window's
+    EXPECT_EQ(lastOfOurs, std::make_pair(5, false));
     EXPECT_EQ(contexts, (std::vector<bool>{true, false}));
     EXPECT_FALSE(platform::HasWindow());
     std::filesystem::remove_all(dir);
