@@ -44,6 +44,7 @@
 #include "engine/render/particle_system.hpp"
 #include "engine/render/quality.hpp"
 #include "engine/render/renderer.hpp"
+#include "engine/ui/event_system.hpp"
 #include "game/progress/game_options.hpp"
 #include "velmora/race/race_manager.hpp"
 
@@ -82,51 +83,6 @@ int GroupOf(const DrawItem& item) {
     if (root.name.rfind("_Start", 0) == 0) return kScenery;
     return kOther;
 }
-
-// --- a stand-in HUD while the track scene has none of its own ---
-
-/// Draws the race screen's pieces the track scene does not have yet, where
-/// they sit (docs/race_screen.md): position, lap and time top left, the
-/// progress bar and the dashboard while there is no "_RaceHUD"; the wheel,
-/// pedals and buttons while there are no "_TouchControls" / "_RaceButtons".
-/// So the frame pays for a whole race screen before all of it is built.
-class StandInHud : public Subsystem {
-public:
-    explicit StandInHud(World&) {}
-    bool enabled = true;
-    void Render(World& world) override {
-        if (!enabled) return;
-        const bool hud = !world.Find("_RaceHUD"), controls = !world.Find("_TouchControls"),
-                   buttons = !world.Find("_RaceButtons");
-        if (!hud && !controls && !buttons) return;
-        auto& b = render::Batch2D::Get();
-        const float w = static_cast<float>(Application::screenWidth()), h = static_cast<float>(Application::screenHeight());
-        const float k = h / 720.0f;
-        const Vec4 panel{0, 0, 0, 0.45f}, white{1, 1, 1, 1};
-        const render::Font& font = *render::Font::Default();
-        b.Begin(static_cast<int>(w), static_cast<int>(h));
-        if (hud) {
-            b.RoundedRect({16 * k, 16 * k}, {300 * k, 110 * k}, 10 * k, panel);
-            b.Text(font, "POS 3/8   LAP 2/3", {30 * k, 26 * k}, 34 * k, white);
-            b.Text(font, "01:23:45", {30 * k, 70 * k}, 40 * k, white);
-            b.RoundedRect({w * 0.5f - 300 * k, 16 * k}, {600 * k, 24 * k}, 12 * k, panel);
-            for (int i = 0; i < 8; ++i)
-                b.RoundedRect({w * 0.5f - 290 * k + i * 70 * k, 20 * k}, {16 * k, 16 * k}, 8 * k,
-                              {0.9f, 0.2f + i * 0.08f, 0.2f, 1});
-            b.RoundedRect({w * 0.5f - 130 * k, h - 150 * k}, {260 * k, 134 * k}, 16 * k, panel);
-            b.Text(font, "148", {w * 0.5f - 70 * k, h - 130 * k}, 64 * k, white);
-            b.Text(font, "km/h  4", {w * 0.5f - 60 * k, h - 60 * k}, 28 * k, white);
-        }
-        if (controls) {
-            b.RoundedRect({w - 300 * k, h - 200 * k}, {120 * k, 180 * k}, 16 * k, {0.8f, 0.1f, 0.1f, 0.55f});
-            b.RoundedRect({w - 160 * k, h - 240 * k}, {140 * k, 220 * k}, 16 * k, {0.1f, 0.7f, 0.2f, 0.55f});
-            b.RoundedRect({16 * k, h - 256 * k}, {240 * k, 240 * k}, 120 * k, {1, 1, 1, 0.25f});
-        }
-        if (buttons)
-            for (int i = 0; i < 3; ++i) b.RoundedRect({w - (200 - i * 64) * k, 16 * k}, {52 * k, 52 * k}, 12 * k, panel);
-        b.End();
-    }
-};
 
 // --- the run ---
 
@@ -259,8 +215,8 @@ int main(int argc, char** argv) {
     auto& renderer = world.GetSubsystem<Renderer>();
     renderer.profiling.groupOf = GroupOf;
     renderer.profiling.skyGroup = kSky;
-    auto& hud = world.GetSubsystem<StandInHud>();
-    hud.enabled = o.hud;
+    auto& canvases = world.GetSubsystem<ui::EventSystem>();
+    canvases.drawCanvases = o.hud;
     if (o.adaptive) render::Quality::SetAdaptiveScale(world, true);
     if (o.scale > 0) {  // for this run only: the preset stays stored
         render::QualitySettings q = renderer.quality();
@@ -306,12 +262,12 @@ int main(int argc, char** argv) {
         const double nothing = timeDraw(~0u);
         nlohmann::json groups = nlohmann::json::object();
         for (int g = 0; g < kGroupCount; ++g) groups[kGroupNames[g]] = std::max(0.0, whole - timeDraw(1u << g));
-        // The 2D pass alone, over the drawn frame.
+        // The race screen's 2D pass alone (HUD, buttons, driving controls), over the drawn frame.
         std::vector<double> ui;
         for (int i = 0; i < 7; ++i) {
             render::gl::Finish();
             const double t0 = ProcessCpuMs();
-            hud.Render(w);
+            canvases.Draw();
             render::gl::Finish();
             ui.push_back(ProcessCpuMs() - t0);
         }

@@ -107,7 +107,8 @@ bool AudioDevice::OpenDefault() {
         if (!spec || !*spec) spec = alcGetString(s.device, ALC_DEVICE_SPECIFIER);
         s.name = spec ? spec : "default";
         // The output limiter keeps a loud moment (eight engines, a crash) from clipping.
-        const ALCint limited[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
+        const ALCint limited[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, ALC_MONO_SOURCES, kMaxSources,
+                                  ALC_STEREO_SOURCES, 1, ALC_MAX_AUXILIARY_SENDS, 0, 0};
         if (MakeContext(s, limited)) {
             s.kind = AudioDeviceKind::Default;
             ALCint rate = 0;
@@ -137,6 +138,8 @@ bool AudioDevice::OpenLoopback(int sampleRate, int channels) {
                                  ALC_FREQUENCY, sampleRate,
                                  ALC_HRTF_SOFT, ALC_FALSE,
                                  ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE,  // as the speakers get it: never clipped
+                                 ALC_MONO_SOURCES, kMaxSources, ALC_STEREO_SOURCES, 1,
+                                 ALC_MAX_AUXILIARY_SENDS, 0,
                                  0};
     if (!MakeContext(s, attributes)) {
         Log::Error("Audio: the loopback device refused its format; audio state is tracked without output");

@@ -129,7 +129,13 @@ struct PhysicsWorld::Impl {
     uint64_t generation = 0;
 
     void CreateWorld(const Vec3& gravity) {
-        config = std::make_unique<btDefaultCollisionConfiguration>();
+        // A race holds a few dozen contact manifolds (eight cars, the track, the
+        // barriers); the pools start at that size instead of four thousand of
+        // each (about 4 MB), and grow from the heap if a scene needs more.
+        btDefaultCollisionConstructionInfo sizes;
+        sizes.m_defaultMaxPersistentManifoldPoolSize = 256;
+        sizes.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+        config = std::make_unique<btDefaultCollisionConfiguration>(sizes);
         dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
         broadphase = std::make_unique<btDbvtBroadphase>();
         solver = std::make_unique<btSequentialImpulseConstraintSolver>();

@@ -331,7 +331,7 @@ ClickResult EventSystem::Click(GameObject* object) {
 }
 
 void EventSystem::Draw() {
-    if (!render::gl::Available()) return;
+    if (!drawCanvases || !render::gl::Available()) return;
     const auto canvases = SortedCanvases();
     if (canvases.empty()) return;
     auto& batch = render::Batch2D::Get();

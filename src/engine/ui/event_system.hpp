@@ -43,6 +43,8 @@ public:
     float pixelDragThreshold = 10;
     /// Set false to stop routing pointers (input goes to the game only).
     bool routePointers = true;
+    /// Set false to leave the canvases undrawn (a benchmark measuring the 3D pass alone).
+    bool drawCanvases = true;
 
     /// The event system of the current world (created when missing).
     static EventSystem& current();
