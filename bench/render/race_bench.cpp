@@ -39,7 +39,6 @@
 #include "engine/gui/gui_system.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/render/batch2d.hpp"
-#include "engine/render/font.hpp"
 #include "engine/render/gl.hpp"
 #include "engine/render/particle_system.hpp"
 #include "engine/render/quality.hpp"

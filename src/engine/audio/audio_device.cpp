@@ -5,7 +5,9 @@
 #include <AL/alext.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/audio/audio_clip.hpp"
 #include "engine/audio/voice_mixer.hpp"
@@ -68,8 +70,14 @@ DeviceState& state() {
     return s;
 }
 
-bool MakeContext(DeviceState& s, const ALCint* attributes) {
-    s.context = alcCreateContext(s.device, attributes);
+/// A context on `s.device` with the device's own attributes (a loopback's
+/// format) and those every output shares: the output limiter, so a loud moment
+/// (eight engines, a crash) never clips, and no effect sends (the game uses
+/// none; each voice's send buffers cost memory).
+bool MakeContext(DeviceState& s, std::initializer_list<ALCint> deviceAttributes = {}) {
+    std::vector<ALCint> attributes(deviceAttributes);
+    attributes.insert(attributes.end(), {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, ALC_MAX_AUXILIARY_SENDS, 0, 0});
+    s.context = alcCreateContext(s.device, attributes.data());
     if (!s.context || !alcMakeContextCurrent(s.context)) {
         if (s.context) alcDestroyContext(s.context);
         s.context = nullptr;
@@ -106,10 +114,7 @@ bool AudioDevice::OpenDefault() {
         const ALCchar* spec = alcGetString(s.device, ALC_ALL_DEVICES_SPECIFIER);
         if (!spec || !*spec) spec = alcGetString(s.device, ALC_DEVICE_SPECIFIER);
         s.name = spec ? spec : "default";
-        // The output limiter keeps a loud moment (eight engines, a crash) from clipping.
-        const ALCint limited[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, ALC_MONO_SOURCES, kMaxSources,
-                                  ALC_STEREO_SOURCES, 1, ALC_MAX_AUXILIARY_SENDS, 0, 0};
-        if (MakeContext(s, limited)) {
+        if (MakeContext(s)) {
             s.kind = AudioDeviceKind::Default;
             ALCint rate = 0;
             alcGetIntegerv(s.device, ALC_FREQUENCY, 1, &rate);
@@ -133,15 +138,8 @@ bool AudioDevice::OpenLoopback(int sampleRate, int channels) {
         Log::Error("Audio: the loopback device is not available; audio state is tracked without output");
         return false;
     }
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, channels == 2 ? ALC_STEREO_SOFT : ALC_MONO_SOFT,
-                                 ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                                 ALC_FREQUENCY, sampleRate,
-                                 ALC_HRTF_SOFT, ALC_FALSE,
-                                 ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE,  // as the speakers get it: never clipped
-                                 ALC_MONO_SOURCES, kMaxSources, ALC_STEREO_SOURCES, 1,
-                                 ALC_MAX_AUXILIARY_SENDS, 0,
-                                 0};
-    if (!MakeContext(s, attributes)) {
+    if (!MakeContext(s, {ALC_FORMAT_CHANNELS_SOFT, channels == 2 ? ALC_STEREO_SOFT : ALC_MONO_SOFT,
+                         ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT, ALC_FREQUENCY, sampleRate, ALC_HRTF_SOFT, ALC_FALSE})) {
         Log::Error("Audio: the loopback device refused its format; audio state is tracked without output");
         return false;
     }

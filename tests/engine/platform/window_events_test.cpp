@@ -110,9 +110,9 @@ TEST_F(WindowEventsTest, F12SavesNumberedScreenshotsAndClosingEndsTheRun) {
     EXPECT_FALSE(std::filesystem::exists(dir / "screenshot-003.png"));
     // The focus lost after frame 4 paused (checked in frame 5) and the focus
     // gained after frame 5 resumed. Other windows on the same display may take
-    // the focus too, so there can be more pauses, but each is told once: a
-    // change is told once: pauses and resumes in turn, the resume after frame 5
-    // the last of those up to then (that frame 5 ran paused is checked above).
+    // the focus too, so there can be more calls, but each change is told once:
+    // pauses and resumes come in turn, and the resume after frame 5 is the last
+    // of those up to then.
     ASSERT_GE(pause->seen.size(), 2u);
     for (size_t i = 1; i < pause->seen.size(); ++i)
         EXPECT_NE(pause->seen[i].second, pause->seen[i - 1].second) << "call " << i << " after frame " << pause->seen[i].first;
