@@ -267,7 +267,10 @@ bool CreateWindowAndContext(const RunOptions& options) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        // No depth or stencil: the renderer's 3D pass has its own; only the
+        // copy of it and the 2D pass draw here.
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
         s.window = SDL_CreateWindow("Korvanta", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(64, options.width),
                                     std::max(64, options.height), flags);
         if (!s.window) {
@@ -418,7 +421,7 @@ int RunWindowed(World& world, const RunOptions& options, const Hooks& hooks) {
         Application::SetScreenSize(std::max(1, dw), std::max(1, dh));
         if (hooks.beforeFrame) hooks.beforeFrame(world);
         if (s.keepFrames) {
-            s.target.Resize(Application::screenWidth(), Application::screenHeight());
+            s.target.Resize(Application::screenWidth(), Application::screenHeight(), true, false);
             s.target.Bind();
         }
         world.Frame(dt);

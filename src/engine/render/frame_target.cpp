@@ -23,10 +23,11 @@ void FrameTarget::Release() {
     width_ = height_ = 0;
 }
 
-bool FrameTarget::Resize(int width, int height, bool colorTexture) {
+bool FrameTarget::Resize(int width, int height, bool colorTexture, bool depth) {
     if (!gl::Available() || width <= 0 || height <= 0) return false;
     if (generation_ != gl::ContextGeneration()) fbo_ = color_ = depth_ = texture_ = 0, width_ = height_ = 0;
-    if (fbo_ && width == width_ && height == height_ && (texture_ != 0) == colorTexture) return true;
+    if (fbo_ && width == width_ && height == height_ && (texture_ != 0) == colorTexture && hasDepth_ == depth)
+        return true;
     Release();
     GLuint fbo = 0, rbs[2] = {0, 0}, texture = 0;
     gl::GenFramebuffers(1, &fbo);
@@ -34,7 +35,14 @@ bool FrameTarget::Resize(int width, int height, bool colorTexture) {
     if (colorTexture) {
         gl::GenTextures(1, &texture);
         gl::BindTexture(GL_TEXTURE_2D, texture);
-        gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        // On desktop GL the texels are kept in BGRA order (an unsized format
+        // with BGRA data lets the driver choose it), the window's own: a
+        // software rasteriser then copies or stretches the image over the
+        // window on its fast path for plain rectangles. ES 3.0 has RGBA only.
+        if (gl::IsEs())
+            gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        else
+            gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
         gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -43,12 +51,14 @@ bool FrameTarget::Resize(int width, int height, bool colorTexture) {
         gl::BindRenderbuffer(GL_RENDERBUFFER, rbs[0]);
         gl::RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
     }
-    gl::BindRenderbuffer(GL_RENDERBUFFER, rbs[1]);
-    gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    if (depth) {
+        gl::BindRenderbuffer(GL_RENDERBUFFER, rbs[1]);
+        gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    }
     gl::BindFramebuffer(GL_FRAMEBUFFER, fbo);
     if (colorTexture) gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
     else gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rbs[0]);
-    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, rbs[1]);
+    if (depth) gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, rbs[1]);
     const GLenum status = gl::CheckFramebufferStatus(GL_FRAMEBUFFER);
     fbo_ = fbo;
     color_ = rbs[0];
@@ -57,6 +67,7 @@ bool FrameTarget::Resize(int width, int height, bool colorTexture) {
     generation_ = gl::ContextGeneration();
     width_ = width;
     height_ = height;
+    hasDepth_ = depth;
     if (status != GL_FRAMEBUFFER_COMPLETE) {
         Log::Error("Render: the frame buffer is incomplete (status " + std::to_string(status) + ")");
         Release();

@@ -11,9 +11,11 @@ namespace engine::render {
 class FrameTarget {
 public:
     ~FrameTarget();
-    /// (Re)creates the colour and depth storage when the size changed. With
-    /// `colorTexture` the colour is a texture (colorTexture()) that can be drawn from.
-    bool Resize(int width, int height, bool colorTexture = false);
+    /// (Re)creates the colour and depth storage when the size or the kind
+    /// changed. With `colorTexture` the colour is a texture (colorTexture())
+    /// that can be drawn from; without `depth` there is no depth buffer (a
+    /// frame only 2D is drawn into, or a copy of the 3D pass).
+    bool Resize(int width, int height, bool colorTexture = false, bool depth = true);
     /// The colour texture's GL name (0 unless made with one).
     uint32_t colorTexture() const { return texture_; }
     void Bind() const;
@@ -33,6 +35,7 @@ public:
 private:
     uint32_t fbo_ = 0, color_ = 0, depth_ = 0, texture_ = 0, generation_ = 0;
     int width_ = 0, height_ = 0;
+    bool hasDepth_ = false;
 };
 
 }  // namespace engine::render

@@ -9,6 +9,7 @@
 
 #include "engine/core/application.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/log.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/default_textures.hpp"
 #include "engine/render/frame_target.hpp"
@@ -217,12 +218,15 @@ void main() {
 }
 )";
 
-// Stretches the smaller 3D image over the frame: one triangle across the
-// screen, a filtered texel per pixel.
+// Copies or stretches the 3D image over the frame: a rectangle across the
+// screen (two triangles, which a software rasteriser fills as one rectangle),
+// a texel per pixel.
 const char* kUpscaleVertex = R"(
 out vec2 v_uv;
 void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    const vec2 corners[6] = vec2[6](vec2(0.0, 0.0), vec2(1.0, 0.0), vec2(1.0, 1.0),
+                                    vec2(0.0, 0.0), vec2(1.0, 1.0), vec2(0.0, 1.0));
+    vec2 p = corners[gl_VertexID];
     v_uv = p;
     gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 }
@@ -285,11 +289,12 @@ struct Renderer::Gpu {
     // Occlusion queries of this frame (counting shaded pixels) and their groups.
     std::vector<GLuint> queryPool;
     std::vector<std::pair<GLuint, int>> pending;
-    // The smaller image the 3D pass is drawn into below render scale 1, and
-    // the program that stretches it over the frame.
-    render::FrameTarget scaled;
+    // The image the 3D pass is drawn into (smaller below render scale 1), and
+    // the program that copies or stretches it over the frame.
+    render::FrameTarget scene;
     GLuint upscaleProgram = 0;
     GLint upscaleImage = -1;
+    bool warnedNoImage = false;
 };
 
 Renderer::Renderer(World& world) : world_(world) {}
@@ -458,32 +463,39 @@ void Renderer::RenderNow(World& world) {
         return;
     }
     if (!EnsureGpu()) return;
-    // Below scale 1 the cameras draw into a smaller image, stretched over the
-    // frame afterwards; the 2D pass then draws over it at full resolution.
-    const float scale = renderScale();
+    // The cameras draw into the renderer's own image, which has the depth
+    // buffer (the window has none): at the frame's size, or smaller below
+    // render scale 1. It is then copied or stretched over the frame, and the
+    // 2D pass draws over that at full resolution. A frame without depth, the
+    // copy as one rectangle and BGRA textures let a software rasteriser fill
+    // the copy and the 2D pass's rectangles on its fast path.
     GLint frame = 0;
+    gl::GetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &frame);
+    const float scale = renderScale();
     int tw = sw, th = sh;
-    const bool scaled = scale < 0.999f;
-    if (scaled) {
-        gl::GetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &frame);
+    if (scale < 0.999f) {
         tw = std::max(1, static_cast<int>(std::lround(sw * scale)));
         th = std::max(1, static_cast<int>(std::lround(sh * scale)));
-        if (!gpu_->upscaleProgram) {
-            gpu_->upscaleProgram = gl::BuildProgram("upscale", kUpscaleVertex, kUpscaleFragment);
-            gpu_->upscaleImage = gpu_->upscaleProgram ? gl::GetUniformLocation(gpu_->upscaleProgram, "u_image") : -1;
-        }
-        if (!gpu_->upscaleProgram || !gpu_->scaled.Resize(tw, th, true)) {
-            tw = sw, th = sh;
-        } else {
-            gpu_->scaled.Bind();
-        }
     }
-    const bool intoScaled = tw != sw || th != sh;
+    if (!gpu_->upscaleProgram) {
+        gpu_->upscaleProgram = gl::BuildProgram("upscale", kUpscaleVertex, kUpscaleFragment);
+        gpu_->upscaleImage = gpu_->upscaleProgram ? gl::GetUniformLocation(gpu_->upscaleProgram, "u_image") : -1;
+    }
+    const bool intoImage = gpu_->upscaleProgram && gpu_->scene.Resize(tw, th, true);
+    if (intoImage) {
+        gpu_->scene.Bind();
+    } else {
+        // Straight into the frame (its depth buffer, if it has one, is used).
+        tw = sw, th = sh;
+        gl::BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(frame));
+        if (!gpu_->warnedNoImage) Log::Warning("Render: the 3D pass draws straight into the frame (no image of its own)");
+        gpu_->warnedNoImage = true;
+    }
     gl::Viewport(0, 0, tw, th);
     gl::Disable(GL_SCISSOR_TEST);
     gl::DepthMask(GL_TRUE);
     gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    if (intoScaled) {
+    if (intoImage) {
         gl::ClearColor(0, 0, 0, 1);
         gl::Clear(GL_COLOR_BUFFER_BIT);
     }
@@ -492,7 +504,7 @@ void Renderer::RenderNow(World& world) {
     gl::BindVertexArray(0);
     gl::Disable(GL_SCISSOR_TEST);
     gl::Viewport(0, 0, sw, sh);
-    if (intoScaled) {
+    if (intoImage) {
         gl::BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(frame));
         gl::Disable(GL_DEPTH_TEST);
         gl::Disable(GL_BLEND);
@@ -501,13 +513,15 @@ void Renderer::RenderNow(World& world) {
         gl::UseProgram(gpu_->upscaleProgram);
         gl::Uniform1i(gpu_->upscaleImage, 0);
         gl::ActiveTexture(GL_TEXTURE0);
-        gl::BindTexture(GL_TEXTURE_2D, gpu_->scaled.colorTexture());
-        // Filtered, or each small pixel repeated (less than half the cost on a software GPU).
-        const GLint filter = quality_.smoothUpscale ? GL_LINEAR : GL_NEAREST;
+        gl::BindTexture(GL_TEXTURE_2D, gpu_->scene.colorTexture());
+        // Filtered, or each small pixel repeated (less than half the cost on a
+        // software GPU); at the frame's own size a plain copy.
+        const bool stretched = tw != sw || th != sh;
+        const GLint filter = stretched && quality_.smoothUpscale ? GL_LINEAR : GL_NEAREST;
         gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
         gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
         gl::BindVertexArray(gpu_->skyVao);
-        gl::DrawArrays(GL_TRIANGLES, 0, 3);
+        gl::DrawArrays(GL_TRIANGLES, 0, 6);
         gl::BindVertexArray(0);
         gl::DepthMask(GL_TRUE);
         gpu_->current = 0;

@@ -362,3 +362,99 @@ TEST_F(RenderGlTest, TextTagsBlobShadowsAndParticlesShow) {
 }
 
 }  // namespace
+
+namespace {
+
+/// A square picture of four colours: red top left, green top right, blue
+/// bottom left, white bottom right.
+std::shared_ptr<render::Texture> Quadrants(int side, bool mipmaps) {
+    std::vector<uint8_t> rgba(static_cast<size_t>(side) * side * 4);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            uint8_t* p = &rgba[(static_cast<size_t>(y) * side + x) * 4];
+            const bool right = x >= side / 2, bottom = y >= side / 2;
+            p[0] = right == bottom ? 255 : 0;  // red and white
+            p[1] = right ? 255 : 0;  // green and white
+            p[2] = bottom ? 255 : 0;  // blue and white
+            p[3] = 255;
+        }
+    auto t = render::Texture::FromPixels(side, side, rgba.data(), false, mipmaps);
+    if (mipmaps) t->filterMode = render::FilterMode::Trilinear;
+    return t;
+}
+
+/// Draws the four-colour picture at its own size, shrunk (with and without mip
+/// levels) and enlarged.
+class SpritePass : public Subsystem {
+public:
+    explicit SpritePass(World&) {}
+    struct Placed {
+        Vec2 topLeft;
+        float size;
+    };
+    static constexpr Placed kSame{{10, 10}, 256}, kShrunk{{280, 10}, 186}, kShrunkMips{{480, 10}, 128},
+        kEnlarged{{480, 200}, 128};
+    void Render(World&) override {
+        auto& batch = render::Batch2D::Get();
+        batch.Begin(Application::screenWidth(), Application::screenHeight());
+        batch.Quad(kSame.topLeft, {kSame.size, kSame.size}, {1, 1, 1, 1}, big.get());
+        batch.Quad(kShrunk.topLeft, {kShrunk.size, kShrunk.size}, {1, 1, 1, 1}, big.get());
+        batch.Quad(kShrunkMips.topLeft, {kShrunkMips.size, kShrunkMips.size}, {1, 1, 1, 1}, bigWithMips.get());
+        batch.Quad(kEnlarged.topLeft, {kEnlarged.size, kEnlarged.size}, {1, 1, 1, 1}, small.get());
+        batch.End();
+    }
+    std::shared_ptr<render::Texture> big = Quadrants(256, false), bigWithMips = Quadrants(256, true),
+                                     small = Quadrants(64, false);
+};
+
+// Sprites keep their colours and every part of their picture at any size. A
+// software rasteriser's fast path for textured rectangles (Mesa's llvmpipe,
+// taken for BGRA textures drawn into a frame without depth, which the 2D pass
+// draws into) leaves shrunk pictures out in whole tiles and enlarged ones
+// altogether, so sprites must never be stored in that form.
+TEST_F(RenderGlTest, SpritesShowTheirWholePictureAtAnySize) {
+    World world;
+    world.GetSubsystem<Renderer>();
+    world.GetSubsystem<SpritePass>();
+    platform::RunOptions options;
+    options.width = 640;
+    options.height = 360;
+    options.frames = 2;
+    options.keepLastFrame = true;
+    platform::Hooks hooks;
+    hooks.afterFrame = [&](World&) { platform::ReadLastFrame(pixels, width, height); };
+    const int code = platform::Run(world, options, hooks);
+    if (code == platform::kExitNoDisplay) GTEST_SKIP() << "no display and no offscreen GL context here";
+    ASSERT_EQ(code, 0);
+    ASSERT_EQ(width, 640);
+    const struct {
+        const char* name;
+        SpritePass::Placed at;
+    } cases[] = {{"own size", SpritePass::kSame},
+                 {"shrunk", SpritePass::kShrunk},
+                 {"shrunk with mip levels", SpritePass::kShrunkMips},
+                 {"enlarged", SpritePass::kEnlarged}};
+    const struct {
+        const char* name;
+        float u, v;
+        Rgb color;
+    } quarters[] = {{"top left", 0.25f, 0.25f, {255, 0, 0}},
+                    {"top right", 0.75f, 0.25f, {0, 255, 0}},
+                    {"bottom left", 0.25f, 0.75f, {0, 0, 255}},
+                    {"bottom right", 0.75f, 0.75f, {255, 255, 255}}};
+    for (const auto& c : cases)
+        for (const auto& q : quarters)
+            // A few points across each quarter (a left-out tile is 64 pixels wide).
+            for (float du : {-0.15f, 0.0f, 0.15f})
+                for (float dv : {-0.15f, 0.0f, 0.15f}) {
+                    const int x = static_cast<int>(c.at.topLeft.x + (q.u + du) * c.at.size);
+                    const int y = static_cast<int>(c.at.topLeft.y + (q.v + dv) * c.at.size);
+                    const Rgb got = At(x, y);
+                    EXPECT_TRUE(std::abs(got.r - q.color.r) < 40 && std::abs(got.g - q.color.g) < 40 &&
+                                std::abs(got.b - q.color.b) < 40)
+                        << c.name << ", " << q.name << " at (" << x << ", " << y << "): " << got.r << " " << got.g
+                        << " " << got.b;
+                }
+}
+
+}  // namespace
