@@ -49,9 +49,18 @@ std::shared_ptr<engine::Mesh> ToMesh(const MeshData& data, const std::string& na
     return mesh;
 }
 
+/// A camera farther than this from a wheel (metres) sees it drawn with fewer
+/// segments: 12 pixels across on a 720-line screen there, where an octagon
+/// looks as round as the wheel.
+constexpr float kFarWheelDistance = 35.0f;
+constexpr int kFarWheelSegments = 8;
+/// A camera within this of the middle of the cockpit is in the car (the
+/// cockpit view's eye is under a metre from it); farther off it is outside.
+constexpr float kCockpitSeenWithin = 2.5f;
+
 /// Meshes and the shared materials of one car model (every copy draws these).
 struct CarVisuals {
-    std::shared_ptr<engine::Mesh> body, wheel, brakeLights, headlights, beams, interior;
+    std::shared_ptr<engine::Mesh> body, wheel, farWheel, brakeLights, headlights, beams, interior;
     std::shared_ptr<Material> paint, trim, tyre, cockpit, beam;
 };
 
@@ -62,6 +71,8 @@ const CarVisuals& VisualsFor(const CarPrefabSpec& spec, float wheelRadius, float
     CarVisuals v;
     v.body = ToMesh(BuildCarBody(spec.look), spec.name + " body");
     v.wheel = ToMesh(BuildWheel(wheelRadius, wheelWidth), spec.name + " wheel");
+    v.farWheel = ToMesh(BuildWheel(wheelRadius, wheelWidth, {0.75f, 0.75f, 0.78f, 1}, kFarWheelSegments),
+                        spec.name + " far wheel");
     v.brakeLights = ToMesh(BuildBrakeLights(spec.look), spec.name + " brake lights");
     v.headlights = ToMesh(BuildHeadlights(spec.look), spec.name + " headlamps");
     v.beams = ToMesh(BuildHeadlightBeams(spec.look), spec.name + " headlight beams");
@@ -144,7 +155,10 @@ void AddCarLooks(engine::World& world, GameObject& car, const CarPrefabSpec& spe
     AddRenderer(*beams, v.beams, {v.beam})->castShadow = false;
     beams->SetActive(headlights);
     GameObject* cockpit = Child(world, *model, "Cockpit", {0, 0, 0});
-    AddRenderer(*cockpit, v.interior, {v.cockpit})->castShadow = false;
+    auto* interior = AddRenderer(*cockpit, v.interior, {v.cockpit});
+    interior->castShadow = false;
+    // The glass is opaque: the cockpit shows only to a camera inside the car.
+    interior->farDistance = kCockpitSeenWithin;
 
     auto* shadow = car.AddComponent<engine::BlobShadow>();
     shadow->size = {dims.width * scaleX * 1.15f, dims.length * scaleZ * 1.1f};
@@ -156,7 +170,9 @@ void AddCarLooks(engine::World& world, GameObject& car, const CarPrefabSpec& spe
         GameObject* tyre = Child(world, w->gameObject(), "Tyre", {0, 0, 0});
         const bool left = wheelName[6] == 'L';  // "Wheel FL", "Wheel RL"
         if (left) tyre->transform().SetLocalRotation(engine::Euler(0, 180, 0));
-        AddRenderer(*tyre, v.wheel, {v.tyre});
+        auto* wheel = AddRenderer(*tyre, v.wheel, {v.tyre});
+        wheel->farDistance = kFarWheelDistance;
+        wheel->farMesh = v.farWheel;
     }
 
     const float halfLength = dims.length * scaleZ * 0.5f;

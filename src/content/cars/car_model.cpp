@@ -1,5 +1,6 @@
 #include "content/cars/car_model.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace content {
@@ -32,6 +33,23 @@ void AddQuad(MeshData& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, const Vec4& color, con
         m.colors.push_back(color);
     }
     for (int i : {0, 1, 2, 0, 2, 3}) m.triangles.push_back(base + i);
+}
+
+/// One triangle, facing away from `inside`.
+void AddTriangle(MeshData& m, Vec3 a, Vec3 b, Vec3 c, const Vec4& color, const Vec3& inside) {
+    Vec3 n = glm::cross(b - a, c - a);
+    if (glm::dot(n, (a + b + c) / 3.0f - inside) < 0) {
+        std::swap(b, c);
+        n = -n;
+    }
+    n = engine::Normalized(n);
+    const int base = static_cast<int>(m.vertices.size());
+    for (const Vec3& p : {a, b, c}) {
+        m.vertices.push_back(p);
+        m.normals.push_back(n);
+        m.colors.push_back(color);
+    }
+    for (int i : {0, 1, 2}) m.triangles.push_back(base + i);
 }
 
 void AddTriangleFan(MeshData& m, const std::vector<Vec3>& ring, const Vec4& color, const Vec3& inside) {
@@ -363,9 +381,9 @@ MeshData BuildBrakeLights(const CarLook& look) {
     return m;
 }
 
-MeshData BuildWheel(float radius, float width, const Vec4& rim) {
+MeshData BuildWheel(float radius, float width, const Vec4& rim, int segments) {
     MeshData m;
-    constexpr int kSegments = 16;
+    const int kSegments = std::max(3, segments);
     const Vec4 tyre{0.07f, 0.07f, 0.075f, 1};
     const float hw = width * 0.5f;
     const float rimRadius = radius * 0.62f;
@@ -380,9 +398,10 @@ MeshData BuildWheel(float radius, float width, const Vec4& rim) {
         // Sidewalls: outer (+x) with the rim, inner plain.
         AddQuad(m, at(i, radius, hw), at(j, radius, hw), at(j, rimRadius, hw), at(i, rimRadius, hw), tyre,
                 {0, 0, 0});
-        AddQuad(m, at(i, rimRadius, hw), at(j, rimRadius, hw), Vec3(hw, 0, 0), Vec3(hw, 0, 0),
-                (i % 4 == 0) ? rim * 0.6f : rim, {-1, 0, 0});
-        AddQuad(m, at(i, radius, -hw), at(j, radius, -hw), Vec3(-hw, 0, 0), Vec3(-hw, 0, 0), tyre, {1, 0, 0});
+        // The hub and the inner side: one triangle a segment each (every fourth hub spoke darker).
+        AddTriangle(m, at(i, rimRadius, hw), at(j, rimRadius, hw), Vec3(hw, 0, 0),
+                    (i % std::max(1, kSegments / 4) == 0) ? rim * 0.6f : rim, {-1, 0, 0});
+        AddTriangle(m, at(i, radius, -hw), at(j, radius, -hw), Vec3(-hw, 0, 0), tyre, {1, 0, 0});
     }
     return m;
 }

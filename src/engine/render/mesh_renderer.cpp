@@ -1,6 +1,7 @@
 #include "engine/render/mesh_renderer.hpp"
 
 #include "engine/core/game_object.hpp"
+#include "engine/render/camera.hpp"
 
 namespace engine {
 
@@ -14,14 +15,22 @@ Bounds MeshRenderer::bounds() const {
     return mesh->bounds().Transformed(transform().localToWorldMatrix());
 }
 
-void MeshRenderer::CollectDrawItems(const Camera&, std::vector<DrawItem>& out) {
-    if (!mesh || materials.empty() || mesh->vertexCount() == 0) return;
+const render::Mesh* MeshRenderer::MeshSeenFrom(const Vec3& cameraPosition) const {
+    if (!mesh || farDistance <= 0) return mesh.get();
+    const Vec3 middle = Vec3(transform().localToWorldMatrix() * Vec4(mesh->bounds().center, 1.0f));
+    return Distance(middle, cameraPosition) > farDistance ? farMesh.get() : mesh.get();
+}
+
+void MeshRenderer::CollectDrawItems(const Camera& camera, std::vector<DrawItem>& out) {
+    if (!mesh || materials.empty()) return;
+    const render::Mesh* drawn = MeshSeenFrom(camera.transform().position());
+    if (!drawn || drawn->vertexCount() == 0) return;
     const Mat4 model = transform().localToWorldMatrix();
-    const int submeshes = mesh->subMeshCount();
+    const int submeshes = drawn->subMeshCount();
     for (int i = 0; i < submeshes; ++i) {
         const auto& m = materials[std::min<size_t>(i, materials.size() - 1)];
         if (!m) continue;
-        DrawItem item = Item(*mesh, *m, model);
+        DrawItem item = Item(*drawn, *m, model);
         item.submesh = i;
         out.push_back(item);
     }

@@ -16,6 +16,11 @@ public:
     /// Objects marked for it get a blob shadow (see BlobShadow); kept for the game to read.
     bool castShadow = true;
     bool receiveShadows = true;
+    /// A camera farther than this (metres, from the middle of the mesh's world
+    /// box) draws `farMesh` instead: a simpler model of the same thing, or
+    /// nothing when null (a car's cockpit, seen only from inside). 0: always `mesh`.
+    float farDistance = 0;
+    std::shared_ptr<render::Mesh> farMesh;
 
     /// The first material, or null.
     render::Material* material() const { return materials.empty() ? nullptr : materials[0].get(); }
@@ -23,6 +28,8 @@ public:
     void SetMaterial(std::shared_ptr<render::Material> m) { materials.assign(1, std::move(m)); }
     /// World-space box of the mesh.
     Bounds bounds() const;
+    /// The mesh a camera at `cameraPosition` draws (farMesh beyond farDistance; may be null).
+    const render::Mesh* MeshSeenFrom(const Vec3& cameraPosition) const;
 
     void CollectDrawItems(const Camera& camera, std::vector<DrawItem>& out) override;
 };

@@ -2,6 +2,7 @@
 // race relies on; a car that stands on the ground.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "carvex/car_controller.hpp"
@@ -52,8 +53,13 @@ TEST(CarModelTest, BodiesAndWheelsFaceOutwardAndDifferByStyle) {
         triangleCounts.insert(static_cast<int>(body.triangles.size()));
     }
     EXPECT_GE(triangleCounts.size(), 3u);
-    MeshData wheel = BuildWheel(0.32f, 0.22f);
-    EXPECT_NEAR(SignedVolume(wheel), 0.32f * 0.32f * 3.14159f * 0.22f, 0.015f);
+    // Wheels near and far: closed, facing out, the volume of their many-sided prism.
+    for (int segments : {16, 8}) {
+        MeshData wheel = BuildWheel(0.32f, 0.22f, {0.75f, 0.75f, 0.78f, 1}, segments);
+        const float prism = 0.5f * segments * 0.32f * 0.32f * std::sin(2.0f * 3.14159f / segments) * 0.22f;
+        EXPECT_NEAR(SignedVolume(wheel), prism, 0.002f) << segments << " segments";
+        EXPECT_EQ(wheel.triangles.size(), static_cast<size_t>(segments) * 6 * 3) << "no empty triangles";
+    }
 }
 
 class CarPrefabTest : public ::testing::Test {

@@ -2,6 +2,8 @@
 // in which order (culling mask, layer cull distances, transparency sorting).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/application.hpp"
 #include "engine/core/world.hpp"
 #include "engine/render/camera.hpp"
@@ -172,6 +174,36 @@ TEST_F(CameraTest, LayerCullDistancesMaskAndFrustumDecideWhatIsDrawn) {
     cam->layerCullSpherical = true;  // sqrt(80² + 90²) ≈ 120 > 100
     drawn = Drawn(*cam);
     EXPECT_EQ(std::find(drawn.begin(), drawn.end(), "ai wide"), drawn.end());
+}
+
+// Beyond its far distance a renderer draws its far mesh, or nothing without one;
+// the distance is taken from the middle of the mesh as placed in the world.
+TEST_F(CameraTest, FarCamerasDrawTheFarMeshOrNothing) {
+    Camera* cam = MakeCamera({0, 0, 0}, {0, 0, 0});
+    MeshRenderer* wheel = MakeQuad("wheel", {0, 0, 20}, false);
+    MeshRenderer* cockpit = MakeQuad("cockpit", {0, 0, 20}, false);
+    auto far = render::Mesh::Create();
+    far->SetVertices({{-0.5f, -0.5f, 0}, {0, 0.5f, 0}, {0.5f, -0.5f, 0}});
+    far->SetTriangles({0, 1, 2});
+    wheel->farDistance = 30;
+    wheel->farMesh = far;
+    cockpit->farDistance = 30;
+    auto meshes = [&] {
+        std::vector<std::pair<std::string, const render::Mesh*>> out;
+        for (const auto& item : world.GetSubsystem<Renderer>().CollectDrawList(*cam, nullptr))
+            out.emplace_back(item.source->name(), item.mesh);
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    using Seen = std::vector<std::pair<std::string, const render::Mesh*>>;
+    EXPECT_EQ(meshes(), (Seen{{"cockpit", cockpit->mesh.get()}, {"wheel", wheel->mesh.get()}}));
+    for (MeshRenderer* r : {wheel, cockpit}) r->transform().SetPosition({0, 0, 40});
+    EXPECT_EQ(meshes(), (Seen{{"wheel", far.get()}}));
+    // A parent's move counts: back within 30 metres of the camera.
+    GameObject* car = world.CreateGameObject("car");
+    for (MeshRenderer* r : {wheel, cockpit}) r->transform().SetParent(&car->transform(), true);
+    car->transform().SetPosition({0, 0, -15});
+    EXPECT_EQ(meshes(), (Seen{{"cockpit", cockpit->mesh.get()}, {"wheel", wheel->mesh.get()}}));
 }
 
 TEST_F(CameraTest, InactiveAndDisabledRenderersAreSkipped) {
