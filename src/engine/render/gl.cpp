@@ -10,7 +10,10 @@ namespace engine::render::gl {
 KORVANTA_GL_FUNCTIONS(KORVANTA_GL_DEFINE)
 #undef KORVANTA_GL_DEFINE
 
+PFNGLRELEASESHADERCOMPILERPROC ReleaseShaderCompiler = nullptr;
+
 namespace {
+uint64_t programsBuilt = 0;
 bool available = false;
 bool es = false;
 uint32_t generation = 0;
@@ -27,6 +30,7 @@ bool Load(GetProcAddressFn getProcAddress, bool isEs) {
     }
     KORVANTA_GL_FUNCTIONS(KORVANTA_GL_LOAD)
 #undef KORVANTA_GL_LOAD
+    ReleaseShaderCompiler = reinterpret_cast<PFNGLRELEASESHADERCOMPILERPROC>(getProcAddress("glReleaseShaderCompiler"));
     es = isEs;
     header = es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
     available = ok;
@@ -62,7 +66,14 @@ GLuint Compile(const char* name, GLenum kind, const char* body) {
 }
 }  // namespace
 
+uint64_t ProgramsBuilt() { return programsBuilt; }
+
+void ReleaseCompiler() {
+    if (available && ReleaseShaderCompiler) ReleaseShaderCompiler();
+}
+
 GLuint BuildProgram(const char* name, const char* vertexBody, const char* fragmentBody) {
+    ++programsBuilt;
     GLuint vs = Compile(name, GL_VERTEX_SHADER, vertexBody);
     GLuint fs = Compile(name, GL_FRAGMENT_SHADER, fragmentBody);
     if (!vs || !fs) {

@@ -102,6 +102,9 @@ namespace engine::render::gl {
 KORVANTA_GL_FUNCTIONS(KORVANTA_GL_DECLARE)
 #undef KORVANTA_GL_DECLARE
 
+/// Entry points a context may lack (the renderer does without them).
+extern PFNGLRELEASESHADERCOMPILERPROC ReleaseShaderCompiler;
+
 using GetProcAddressFn = void* (*)(const char* name);
 
 /// Loads every entry point for the context that is current now. `es` tells
@@ -123,5 +126,11 @@ const std::string& ShaderHeader();
 /// Compiles and links a program from vertex and fragment bodies (without the
 /// #version line). Logs the compiler's message and returns 0 on failure.
 GLuint BuildProgram(const char* name, const char* vertexBody, const char* fragmentBody);
+/// How many programs BuildProgram has compiled in this process.
+uint64_t ProgramsBuilt();
+/// Lets the driver free its shader compiler's working memory (Mesa keeps every
+/// GLSL built-in function, several MB, until asked). A later BuildProgram
+/// brings it back. Does nothing where the call is missing.
+void ReleaseCompiler();
 
 }  // namespace engine::render::gl

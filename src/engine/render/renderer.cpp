@@ -446,6 +446,23 @@ void Renderer::EnsureRendered(World& world) {
     if (renderedFrame_ == world.time.frameCount) return;
     renderedFrame_ = world.time.frameCount;
     RenderNow(world);
+    ReleaseCompilerWhenQuiet();
+}
+
+void Renderer::ReleaseCompilerWhenQuiet() {
+    // A second of frames without a new program: the scene has what it draws
+    // with, and the shader compiler's working memory goes back to the heap
+    // the rest of the race allocates from.
+    constexpr int kQuietFrames = 60;
+    const uint64_t built = gl::ProgramsBuilt();
+    if (built != programsSeen_) {
+        programsSeen_ = built;
+        quietFrames_ = 0;
+        compilerReleased_ = false;
+    } else if (!compilerReleased_ && ++quietFrames_ >= kQuietFrames) {
+        gl::ReleaseCompiler();
+        compilerReleased_ = true;
+    }
 }
 
 void Renderer::RenderNow(World& world) {

@@ -96,6 +96,9 @@ public:
     void ReportFrameTime(float milliseconds);
     /// The last frame time reported, ms; 0 until one is (never headless).
     float lastFrameMs() const { return lastFrameMs_; }
+    /// True once a second of frames has gone by without a new shader program
+    /// and the compiler's memory was let go (until the next program).
+    bool shaderCompilerReleased() const { return compilerReleased_; }
 
     /// Up to this many groups of draw items are counted apart (see Profiling).
     static constexpr int kStatGroups = 12;
@@ -153,6 +156,12 @@ private:
     render::RenderScaleController scaleController_;
     float lastFrameMs_ = 0;
     int renderedFrame_ = -1;
+    // Programs built so far, frames since the last new one, and whether the
+    // compiler's memory was let go since.
+    uint64_t programsSeen_ = 0;
+    int quietFrames_ = 0;
+    bool compilerReleased_ = false;
+    void ReleaseCompilerWhenQuiet();
     Stats stats_;
     Gpu* gpu_ = nullptr;
 };

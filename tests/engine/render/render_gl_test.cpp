@@ -18,6 +18,7 @@
 #include "engine/render/batch2d.hpp"
 #include "engine/render/blob_shadow.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/gl.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/particle_system.hpp"
@@ -455,6 +456,53 @@ TEST_F(RenderGlTest, SpritesShowTheirWholePictureAtAnySize) {
                         << c.name << ", " << q.name << " at (" << x << ", " << y << "): " << got.r << " " << got.g
                         << " " << got.b;
                 }
+}
+
+}  // namespace
+
+namespace {
+
+// After a second of frames without a new program the renderer lets the shader
+// compiler's memory go; a material that needs a new program afterwards (here a
+// lit box appearing late) must still compile and draw.
+TEST_F(RenderGlTest, AProgramBuiltAfterTheCompilerWasLetGoStillDraws) {
+    World world;
+    world.GetSubsystem<Renderer>().settings.ambientLight = {0.3f, 0.3f, 0.3f};
+    GameObject* camGo = world.CreateGameObject("Main Camera");
+    camGo->transform().SetPosition({0, 0, -4});
+    camGo->transform().LookAt({0, 0, 0});
+    auto* cam = camGo->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = {0, 0, 0, 1};
+    world.CreateGameObject("Sun")->AddComponent<Light>()->transform().SetForward({0, 0, 1});
+    platform::RunOptions options;
+    options.width = 160;
+    options.height = 90;
+    options.frames = 90;
+    options.keepLastFrame = true;
+    options.windowFrameSeconds = 1.0 / 60.0;
+    uint64_t builtBefore = 0;
+    int frame = 0;
+    bool releasedBefore = false;
+    platform::Hooks hooks;
+    hooks.beforeFrame = [&](World& w) {
+        if (++frame != 80) return;
+        releasedBefore = w.GetSubsystem<Renderer>().shaderCompilerReleased();
+        builtBefore = render::gl::ProgramsBuilt();
+        GameObject* box = w.CreateGameObject("Late box");
+        auto* r = box->AddComponent<MeshRenderer>();
+        r->mesh = Box();
+        r->SetMaterial(render::Material::Create(render::ShaderKind::Lit, {0.1f, 0.9f, 0.2f, 1}));
+    };
+    hooks.afterFrame = [&](World&) { platform::ReadLastFrame(pixels, width, height); };
+    const int code = platform::Run(world, options, hooks);
+    if (code == platform::kExitNoDisplay) GTEST_SKIP() << "no display and no offscreen GL context here";
+    ASSERT_EQ(code, 0);
+    EXPECT_TRUE(releasedBefore) << "79 frames with nothing new to build let the compiler go";
+    EXPECT_GT(render::gl::ProgramsBuilt(), builtBefore) << "the late box needed a program of its own";
+    const Rgb middle = At(width / 2, height / 2);
+    EXPECT_GT(middle.g, 120) << middle.r << " " << middle.g << " " << middle.b;
+    EXPECT_LT(middle.r, middle.g / 2);
 }
 
 }  // namespace
