@@ -96,6 +96,7 @@ namespace engine::render::gl {
     X(PFNGLBEGINQUERYPROC, BeginQuery)                                                \
     X(PFNGLENDQUERYPROC, EndQuery)                                                    \
     X(PFNGLGETQUERYOBJECTUIVPROC, GetQueryObjectuiv)                                  \
+    X(PFNGLFLUSHPROC, Flush)                                                          \
     X(PFNGLFINISHPROC, Finish)
 
 #define KORVANTA_GL_DECLARE(type, name) extern type name;

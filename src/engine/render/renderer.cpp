@@ -544,6 +544,9 @@ void Renderer::RenderNow(World& world) {
         gpu_->current = 0;
         ++stats_.drawCalls;
     }
+    // Hand the 3D pass to the GPU now: a software GPU's other threads draw it
+    // while this one lays out and draws the 2D pass.
+    gl::Flush();
 }
 
 void Renderer::SetQuality(const render::QualitySettings& settings) {
