@@ -71,8 +71,7 @@ const CarVisuals& VisualsFor(const CarPrefabSpec& spec, float wheelRadius, float
     CarVisuals v;
     v.body = ToMesh(BuildCarBody(spec.look), spec.name + " body");
     v.wheel = ToMesh(BuildWheel(wheelRadius, wheelWidth), spec.name + " wheel");
-    v.farWheel = ToMesh(BuildWheel(wheelRadius, wheelWidth, {0.75f, 0.75f, 0.78f, 1}, kFarWheelSegments),
-                        spec.name + " far wheel");
+    v.farWheel = ToMesh(BuildWheel(wheelRadius, wheelWidth, kFarWheelSegments), spec.name + " far wheel");
     v.brakeLights = ToMesh(BuildBrakeLights(spec.look), spec.name + " brake lights");
     v.headlights = ToMesh(BuildHeadlights(spec.look), spec.name + " headlamps");
     v.beams = ToMesh(BuildHeadlightBeams(spec.look), spec.name + " headlight beams");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace content {
 namespace {
@@ -18,46 +19,43 @@ struct Station {
     bool glassAbove;  // the band from this station to the next is glass above the shoulder
 };
 
-void AddQuad(MeshData& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, const Vec4& color, const Vec3& inside) {
-    Vec3 n = glm::cross(b - a, c - a);
-    if (glm::dot(n, n) < 1e-12f) n = glm::cross(c - a, d - a);
-    if (glm::dot(n, (a + b + c + d) * 0.25f - inside) < 0) {
-        std::swap(b, d);
-        n = -n;
+/// A flat face of three or four corners in order round it, turned to face away
+/// from `inside`: its own corners (flat shading), a fan of triangles.
+void AddFace(MeshData& m, std::initializer_list<Vec3> cornerList, const Vec4& color, const Vec3& inside) {
+    std::vector<Vec3> corners(cornerList);
+    const size_t n = corners.size();
+    Vec3 normal = glm::cross(corners[1] - corners[0], corners[2] - corners[0]);
+    if (n == 4 && glm::dot(normal, normal) < 1e-12f) normal = glm::cross(corners[2] - corners[0], corners[3] - corners[0]);
+    Vec3 middle(0);
+    for (const Vec3& p : corners) middle += p;
+    if (glm::dot(normal, middle / static_cast<float>(n) - inside) < 0) {
+        std::swap(corners[1], corners[n - 1]);  // the other way round
+        normal = -normal;
     }
-    n = engine::Normalized(n);
-    int base = static_cast<int>(m.vertices.size());
-    for (const Vec3& p : {a, b, c, d}) {
+    normal = engine::Normalized(normal);
+    const int base = static_cast<int>(m.vertices.size());
+    for (const Vec3& p : corners) {
         m.vertices.push_back(p);
-        m.normals.push_back(n);
+        m.normals.push_back(normal);
         m.colors.push_back(color);
     }
-    for (int i : {0, 1, 2, 0, 2, 3}) m.triangles.push_back(base + i);
+    for (size_t i = 1; i + 1 < n; ++i)
+        for (size_t k : {size_t{0}, i, i + 1}) m.triangles.push_back(base + static_cast<int>(k));
 }
 
-/// One triangle, facing away from `inside`.
+void AddQuad(MeshData& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, const Vec4& color, const Vec3& inside) {
+    AddFace(m, {a, b, c, d}, color, inside);
+}
+
 void AddTriangle(MeshData& m, Vec3 a, Vec3 b, Vec3 c, const Vec4& color, const Vec3& inside) {
-    Vec3 n = glm::cross(b - a, c - a);
-    if (glm::dot(n, (a + b + c) / 3.0f - inside) < 0) {
-        std::swap(b, c);
-        n = -n;
-    }
-    n = engine::Normalized(n);
-    const int base = static_cast<int>(m.vertices.size());
-    for (const Vec3& p : {a, b, c}) {
-        m.vertices.push_back(p);
-        m.normals.push_back(n);
-        m.colors.push_back(color);
-    }
-    for (int i : {0, 1, 2}) m.triangles.push_back(base + i);
+    AddFace(m, {a, b, c}, color, inside);
 }
 
 void AddTriangleFan(MeshData& m, const std::vector<Vec3>& ring, const Vec4& color, const Vec3& inside) {
     Vec3 center(0);
     for (auto& p : ring) center += p;
     center /= static_cast<float>(ring.size());
-    for (size_t i = 0; i < ring.size(); ++i)
-        AddQuad(m, center, ring[i], ring[(i + 1) % ring.size()], ring[(i + 1) % ring.size()], color, inside);
+    for (size_t i = 0; i < ring.size(); ++i) AddTriangle(m, center, ring[i], ring[(i + 1) % ring.size()], color, inside);
 }
 
 // Axis-aligned box (for spoilers, bumpers, mirrors).
@@ -381,17 +379,17 @@ MeshData BuildBrakeLights(const CarLook& look) {
     return m;
 }
 
-MeshData BuildWheel(float radius, float width, const Vec4& rim, int segments) {
+MeshData BuildWheel(float radius, float width, int segments, const Vec4& rim) {
     MeshData m;
-    const int kSegments = std::max(3, segments);
+    segments = std::max(3, segments);
     const Vec4 tyre{0.07f, 0.07f, 0.075f, 1};
     const float hw = width * 0.5f;
     const float rimRadius = radius * 0.62f;
     auto at = [&](int i, float r, float x) {
-        float a = static_cast<float>(i) / kSegments * 2.0f * engine::kPi;
+        float a = static_cast<float>(i) / static_cast<float>(segments) * 2.0f * engine::kPi;
         return Vec3(x, std::cos(a) * r, std::sin(a) * r);
     };
-    for (int i = 0; i < kSegments; ++i) {
+    for (int i = 0; i < segments; ++i) {
         int j = i + 1;
         // Tread.
         AddQuad(m, at(i, radius, -hw), at(j, radius, -hw), at(j, radius, hw), at(i, radius, hw), tyre, {0, 0, 0});
@@ -400,7 +398,7 @@ MeshData BuildWheel(float radius, float width, const Vec4& rim, int segments) {
                 {0, 0, 0});
         // The hub and the inner side: one triangle a segment each (every fourth hub spoke darker).
         AddTriangle(m, at(i, rimRadius, hw), at(j, rimRadius, hw), Vec3(hw, 0, 0),
-                    (i % std::max(1, kSegments / 4) == 0) ? rim * 0.6f : rim, {-1, 0, 0});
+                    (i % std::max(1, segments / 4) == 0) ? rim * 0.6f : rim, {-1, 0, 0});
         AddTriangle(m, at(i, radius, -hw), at(j, radius, -hw), Vec3(-hw, 0, 0), tyre, {1, 0, 0});
     }
     return m;

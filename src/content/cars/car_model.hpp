@@ -63,7 +63,7 @@ MeshData BuildCarBody(const CarLook& look);
 /// One wheel: a tyre with a rim, axle along x, centred on the origin; the rim
 /// faces +x (turn it half a turn about y for the left side). `segments` round
 /// the circle: fewer for a wheel seen from afar.
-MeshData BuildWheel(float radius, float width, const engine::Vec4& rim = {0.75f, 0.75f, 0.78f, 1}, int segments = 16);
+MeshData BuildWheel(float radius, float width, int segments = 16, const engine::Vec4& rim = {0.75f, 0.75f, 0.78f, 1});
 /// Brake-light strips at the tail (a separate mesh so their material can glow).
 MeshData BuildBrakeLights(const CarLook& look);
 /// The headlamps at the nose (a separate mesh so their material can glow at night).

@@ -26,12 +26,13 @@ void FrameTarget::Release() {
 bool FrameTarget::Resize(int width, int height, bool colorTexture, bool depth) {
     if (!gl::Available() || width <= 0 || height <= 0) return false;
     if (generation_ != gl::ContextGeneration()) fbo_ = color_ = depth_ = texture_ = 0, width_ = height_ = 0;
-    if (fbo_ && width == width_ && height == height_ && (texture_ != 0) == colorTexture && hasDepth_ == depth)
+    if (fbo_ && width == width_ && height == height_ && (texture_ != 0) == colorTexture && (depth_ != 0) == depth)
         return true;
     Release();
-    GLuint fbo = 0, rbs[2] = {0, 0}, texture = 0;
+    GLuint fbo = 0, rbs[2] = {0, 0}, texture = 0;  // colour (without a texture) and depth renderbuffers
     gl::GenFramebuffers(1, &fbo);
-    gl::GenRenderbuffers(2, rbs);
+    if (!colorTexture) gl::GenRenderbuffers(1, &rbs[0]);
+    if (depth) gl::GenRenderbuffers(1, &rbs[1]);
     if (colorTexture) {
         gl::GenTextures(1, &texture);
         gl::BindTexture(GL_TEXTURE_2D, texture);
@@ -67,7 +68,6 @@ bool FrameTarget::Resize(int width, int height, bool colorTexture, bool depth) {
     generation_ = gl::ContextGeneration();
     width_ = width;
     height_ = height;
-    hasDepth_ = depth;
     if (status != GL_FRAMEBUFFER_COMPLETE) {
         Log::Error("Render: the frame buffer is incomplete (status " + std::to_string(status) + ")");
         Release();

@@ -35,7 +35,6 @@ public:
 private:
     uint32_t fbo_ = 0, color_ = 0, depth_ = 0, texture_ = 0, generation_ = 0;
     int width_ = 0, height_ = 0;
-    bool hasDepth_ = false;
 };
 
 }  // namespace engine::render

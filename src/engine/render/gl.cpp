@@ -10,9 +10,9 @@ namespace engine::render::gl {
 KORVANTA_GL_FUNCTIONS(KORVANTA_GL_DEFINE)
 #undef KORVANTA_GL_DEFINE
 
-PFNGLRELEASESHADERCOMPILERPROC ReleaseShaderCompiler = nullptr;
-
 namespace {
+// Optional: a context without it keeps its compiler's memory.
+PFNGLRELEASESHADERCOMPILERPROC releaseShaderCompiler = nullptr;
 uint64_t programsBuilt = 0;
 bool available = false;
 bool es = false;
@@ -30,7 +30,7 @@ bool Load(GetProcAddressFn getProcAddress, bool isEs) {
     }
     KORVANTA_GL_FUNCTIONS(KORVANTA_GL_LOAD)
 #undef KORVANTA_GL_LOAD
-    ReleaseShaderCompiler = reinterpret_cast<PFNGLRELEASESHADERCOMPILERPROC>(getProcAddress("glReleaseShaderCompiler"));
+    releaseShaderCompiler = reinterpret_cast<PFNGLRELEASESHADERCOMPILERPROC>(getProcAddress("glReleaseShaderCompiler"));
     es = isEs;
     header = es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
     available = ok;
@@ -69,7 +69,7 @@ GLuint Compile(const char* name, GLenum kind, const char* body) {
 uint64_t ProgramsBuilt() { return programsBuilt; }
 
 void ReleaseCompiler() {
-    if (available && ReleaseShaderCompiler) ReleaseShaderCompiler();
+    if (available && releaseShaderCompiler) releaseShaderCompiler();
 }
 
 GLuint BuildProgram(const char* name, const char* vertexBody, const char* fragmentBody) {

@@ -103,9 +103,6 @@ namespace engine::render::gl {
 KORVANTA_GL_FUNCTIONS(KORVANTA_GL_DECLARE)
 #undef KORVANTA_GL_DECLARE
 
-/// Entry points a context may lack (the renderer does without them).
-extern PFNGLRELEASESHADERCOMPILERPROC ReleaseShaderCompiler;
-
 using GetProcAddressFn = void* (*)(const char* name);
 
 /// Loads every entry point for the context that is current now. `es` tells

@@ -15,17 +15,15 @@ Bounds MeshRenderer::bounds() const {
     return mesh->bounds().Transformed(transform().localToWorldMatrix());
 }
 
-const render::Mesh* MeshRenderer::MeshSeenFrom(const Vec3& cameraPosition) const {
-    if (!mesh || farDistance <= 0) return mesh.get();
-    const Vec3 middle = Vec3(transform().localToWorldMatrix() * Vec4(mesh->bounds().center, 1.0f));
-    return Distance(middle, cameraPosition) > farDistance ? farMesh.get() : mesh.get();
-}
-
 void MeshRenderer::CollectDrawItems(const Camera& camera, std::vector<DrawItem>& out) {
     if (!mesh || materials.empty()) return;
-    const render::Mesh* drawn = MeshSeenFrom(camera.transform().position());
-    if (!drawn || drawn->vertexCount() == 0) return;
     const Mat4 model = transform().localToWorldMatrix();
+    const render::Mesh* drawn = mesh.get();
+    if (farDistance > 0) {
+        const Vec3 middle = Vec3(model * Vec4(mesh->bounds().center, 1.0f));
+        if (Distance(middle, camera.transform().position()) > farDistance) drawn = farMesh.get();
+    }
+    if (!drawn || drawn->vertexCount() == 0) return;
     const int submeshes = drawn->subMeshCount();
     for (int i = 0; i < submeshes; ++i) {
         const auto& m = materials[std::min<size_t>(i, materials.size() - 1)];

@@ -28,8 +28,6 @@ public:
     void SetMaterial(std::shared_ptr<render::Material> m) { materials.assign(1, std::move(m)); }
     /// World-space box of the mesh.
     Bounds bounds() const;
-    /// The mesh a camera at `cameraPosition` draws (farMesh beyond farDistance; may be null).
-    const render::Mesh* MeshSeenFrom(const Vec3& cameraPosition) const;
 
     void CollectDrawItems(const Camera& camera, std::vector<DrawItem>& out) override;
 };

@@ -483,9 +483,9 @@ void Renderer::RenderNow(World& world) {
     // The cameras draw into the renderer's own image, which has the depth
     // buffer (the window has none): at the frame's size, or smaller below
     // render scale 1. It is then copied or stretched over the frame, and the
-    // 2D pass draws over that at full resolution. A frame without depth, the
-    // copy as one rectangle and BGRA textures let a software rasteriser fill
-    // the copy and the 2D pass's rectangles on its fast path.
+    // 2D pass draws over that at full resolution. A frame without depth and a
+    // BGRA image copied as one rectangle let a software rasteriser do the copy
+    // on its fast path (see FrameTarget).
     GLint frame = 0;
     gl::GetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &frame);
     const float scale = renderScale();

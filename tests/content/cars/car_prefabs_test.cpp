@@ -55,7 +55,7 @@ TEST(CarModelTest, BodiesAndWheelsFaceOutwardAndDifferByStyle) {
     EXPECT_GE(triangleCounts.size(), 3u);
     // Wheels near and far: closed, facing out, the volume of their many-sided prism.
     for (int segments : {16, 8}) {
-        MeshData wheel = BuildWheel(0.32f, 0.22f, {0.75f, 0.75f, 0.78f, 1}, segments);
+        MeshData wheel = BuildWheel(0.32f, 0.22f, segments);
         const float prism = 0.5f * segments * 0.32f * 0.32f * std::sin(2.0f * 3.14159f / segments) * 0.22f;
         EXPECT_NEAR(SignedVolume(wheel), prism, 0.002f) << segments << " segments";
         EXPECT_EQ(wheel.triangles.size(), static_cast<size_t>(segments) * 6 * 3) << "no empty triangles";
