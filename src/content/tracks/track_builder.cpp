@@ -29,6 +29,7 @@
 #include "content/tracks/scenery_builder.hpp"
 #include "content/tracks/scenery_chunks.hpp"
 #include "content/tracks/track_layers.hpp"
+#include "content/tracks/terrain_blocks.hpp"
 #include "content/tracks/terrain_field.hpp"
 #include "content/tracks/track_materials.hpp"
 #include "engine/core/game_object.hpp"
@@ -36,6 +37,7 @@
 #include "engine/core/world.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/render/material.hpp"
+#include "engine/render/mesh_renderer.hpp"
 #include "velmora/helpers/spline_interpolator.hpp"
 #include "velmora/markers/check_point_item.hpp"
 #include "velmora/markers/check_point_manager.hpp"
@@ -254,14 +256,12 @@ void BuildTerrain(engine::World& world, GameObject& root, const TrackLayout& t, 
             if (theme.hillHeight > 20 && normal.y < 0.8f) c = Vec4(Vec3(theme.rock) * 1.5f, 1);
             ground.AddVertex({x, H(i, j), z}, normal, c, {x, z});
         }
-    for (int j = 0; j < g.nz; ++j)
-        for (int i = 0; i < g.nx; ++i) {
-            int a = j * (g.nx + 1) + i, b = a + 1, c = a + (g.nx + 1), d = c + 1;
-            ground.AddTriangle(a, c, d, kUp);
-            ground.AddTriangle(a, d, b, kUp);
-        }
+    // In blocks, each with a cheaper version for the far land where that follows it closely.
+    GroundBlocks blocks = AddGroundBlocks(ground, g.nx, g.nz);
     auto material = SurfaceMaterial("terrain", theme.groundTexture, theme.groundTint, theme.groundTileMetres);
     GameObject* terrain = AddMeshObject(world, root, "Terrain", ground, material, out.triangles);
+    if (terrain) terrain->GetComponent<engine::MeshRenderer>()->mesh->SetPartLayout(std::move(blocks.parts),
+                                                                                   std::move(blocks.farTriangles));
     if (!terrain) terrain = world.CreateGameObject("Terrain", &root.transform());
     // No car reaches the ground: the road's collider runs out past the
     // barriers, whose walls stand far above a car. So the land is drawn

@@ -127,6 +127,45 @@ std::vector<Mesh::Part> GroundParts(const std::vector<Vec3>& vertices, std::vect
 
 
 
+std::vector<Mesh::Part> LaidOutParts(const std::vector<Vec3>& vertices, const std::vector<Mesh::PartLayout>& layout,
+                                     const std::vector<int>& farTriangles, std::vector<uint32_t>& indices, int first,
+                                     int count) {
+    const int triangles = count / 3, farCount = static_cast<int>(farTriangles.size() / 3);
+    for (const Mesh::PartLayout& l : layout) {
+        const bool fits = l.firstTriangle >= 0 && l.triangleCount > 0 && l.firstTriangle + l.triangleCount <= triangles &&
+                          l.farFirstTriangle >= 0 && l.farTriangleCount >= 0 &&
+                          l.farFirstTriangle + l.farTriangleCount <= farCount;
+        if (!fits) return {};
+    }
+    for (int i : farTriangles)
+        if (i < 0 || i >= static_cast<int>(vertices.size())) return {};
+    const int farBase = static_cast<int>(indices.size());
+    indices.insert(indices.end(), farTriangles.begin(), farTriangles.end());
+    std::vector<Mesh::Part> parts;
+    parts.reserve(layout.size());
+    for (const Mesh::PartLayout& l : layout) {
+        Mesh::Part p;
+        p.firstIndex = first + l.firstTriangle * 3;
+        p.indexCount = l.triangleCount * 3;
+        if (l.farTriangleCount > 0) {
+            p.farFirstIndex = farBase + l.farFirstTriangle * 3;
+            p.farIndexCount = l.farTriangleCount * 3;
+        }
+        Vec3 lo(1e30f), hi(-1e30f);
+        auto hold = [&](int from, int n) {
+            for (int i = from; i < from + n; ++i) {
+                lo = glm::min(lo, vertices[indices[i]]);
+                hi = glm::max(hi, vertices[indices[i]]);
+            }
+        };
+        hold(p.firstIndex, p.indexCount);
+        hold(p.farFirstIndex, p.farIndexCount);
+        p.bounds = Bounds::FromMinMax(lo, hi);
+        parts.push_back(p);
+    }
+    return parts;
+}
+
 std::vector<int> Mesh::triangles() const {
     std::vector<int> all;
     for (const auto& s : submeshes_) all.insert(all.end(), s.begin(), s.end());
@@ -159,6 +198,15 @@ void Mesh::Clear() {
     colors_.clear();
     uv_.clear();
     submeshes_.assign(1, {});
+    partLayout_.clear();
+    farTriangles_.clear();
+    Touch();
+}
+
+void Mesh::SetPartLayout(std::vector<PartLayout> parts, std::vector<int> farTriangles) {
+    partLayout_ = std::move(parts);
+    farTriangles.resize(farTriangles.size() / 3 * 3);
+    farTriangles_ = std::move(farTriangles);
     Touch();
 }
 
@@ -253,24 +301,36 @@ bool Mesh::Prepare() const {
         std::vector<uint32_t> indices;
         gpu_.ranges.clear();
         gpu_.parts.clear();
-        bool dropped = false;
-        for (const auto& s : submeshes_) {
+        bool dropped = false, droppedFromFirst = false;
+        const bool laidOut = !partLayout_.empty();
+        for (size_t k = 0; k < submeshes_.size(); ++k) {
+            const auto& s = submeshes_[k];
             const int first = static_cast<int>(indices.size());
             for (size_t i = 0; i + 2 < s.size(); i += 3) {
                 int a = s[i], b = s[i + 1], c = s[i + 2];
                 const int count = static_cast<int>(n);
                 if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) {
                     dropped = true;
+                    droppedFromFirst = droppedFromFirst || k == 0;
                     continue;
                 }
                 indices.push_back(a);
                 indices.push_back(b);
                 indices.push_back(c);
             }
-            gpu_.parts.push_back(wantParts_ ? GroundParts(vertices_, indices, first) : std::vector<Part>{});
+            // A laid-out first submesh keeps its builder's order.
+            const bool worked = wantParts_ && !(laidOut && k == 0);
+            gpu_.parts.push_back(worked ? GroundParts(vertices_, indices, first) : std::vector<Part>{});
             gpu_.ranges.emplace_back(first, static_cast<int>(indices.size()) - first);
         }
         if (dropped) Log::Warning("Render: mesh '" + name + "' has triangles with indices out of range; they are skipped");
+        if (laidOut) {
+            // The far triangles go after every submesh's, where no submesh's draw reaches them.
+            if (!droppedFromFirst)
+                gpu_.parts[0] = LaidOutParts(vertices_, partLayout_, farTriangles_, indices, 0, gpu_.ranges[0].second);
+            if (gpu_.parts[0].empty())
+                Log::Warning("Render: mesh '" + name + "' has a part layout that does not fit its triangles; drawn whole");
+        }
         std::vector<uint16_t> shorts;
         if (shortIndices) shorts.assign(indices.begin(), indices.end());
 

@@ -76,6 +76,10 @@ public:
         int firstIndex = 0;
         int indexCount = 0;
         Bounds bounds;
+        /// The same ground in fewer triangles (the mesh's far triangles), drawn
+        /// in the part's place from afar; no indices: the part itself is.
+        int farFirstIndex = 0;
+        int farIndexCount = 0;
     };
     static constexpr float kPartMetres = 64.0f;
     /// Meshes with fewer triangles stay whole.
@@ -84,6 +88,22 @@ public:
     /// meshes big enough to pay): the order of triangles on the GPU then
     /// follows the parts, which only a transparent material would show.
     void SplitIntoParts() const;
+    /// Parts laid out by whoever built the mesh, instead of worked out at
+    /// upload: each a run of the first submesh's triangles (counted in
+    /// triangles from 0, in the order given) and, optionally, a run of
+    /// `farTriangles` that covers the same ground more cheaply and is drawn
+    /// instead from afar (its edges where it meets the other parts must be
+    /// theirs, or hidden, as the builder sees fit). The far triangles are
+    /// never part of the mesh's own triangles. A layout that does not fit the
+    /// triangles is dropped (logged) and the mesh is drawn as if it had none.
+    struct PartLayout {
+        int firstTriangle = 0;
+        int triangleCount = 0;
+        int farFirstTriangle = 0;
+        int farTriangleCount = 0;
+    };
+    void SetPartLayout(std::vector<PartLayout> parts, std::vector<int> farTriangles);
+    bool hasFarTriangles() const { return !farTriangles_.empty() && !partLayout_.empty(); }
     /// One submesh's parts, nearby parts next to each other (empty: whole).
     const std::vector<Part>& Parts(int submesh) const;
     /// Uploads when dirty; returns false when there is nothing to draw.
@@ -102,6 +122,8 @@ private:
     std::vector<Vec4> colors_;
     std::vector<Vec2> uv_;
     std::vector<std::vector<int>> submeshes_{1};
+    std::vector<PartLayout> partLayout_;
+    std::vector<int> farTriangles_;
     mutable Bounds bounds_;
     mutable bool boundsDirty_ = true;
     mutable bool dirty_ = true;
@@ -128,6 +150,15 @@ private:
 /// than Mesh::kMinPartTriangles triangles, or ground less than two cells
 /// across, stay whole: no parts.
 std::vector<Mesh::Part> GroundParts(const std::vector<Vec3>& vertices, std::vector<uint32_t>& indices, int first);
+
+/// The parts `layout` lays out over the `count` indices from `first` in
+/// `indices` (one submesh), the far triangles appended to `indices` for the
+/// parts to point at; each part's bounds hold its triangles and its far ones.
+/// Empty, with `indices` as it was, when a run reaches past its triangles or
+/// a far corner past the vertices.
+std::vector<Mesh::Part> LaidOutParts(const std::vector<Vec3>& vertices, const std::vector<Mesh::PartLayout>& layout,
+                                     const std::vector<int>& farTriangles, std::vector<uint32_t>& indices, int first,
+                                     int count);
 
 }  // namespace engine::render
 namespace engine { using render::Mesh; }

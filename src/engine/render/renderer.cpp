@@ -779,14 +779,17 @@ void Renderer::DrawItemNow(const DrawItem& item, const Camera& camera) {
     }
 
     // The parts in view, in index order, near and far apart; far ones are
-    // drawn without their texture, in its mean colour, where that looks the same.
-    const float far = (flags & kTextured) && !(flags & kCutoff) ? quality_.texturedDistance : 0.0f;
+    // drawn in their cheaper triangles where the mesh has them, and without
+    // their texture, in its mean colour, where that looks the same.
+    const bool plainFar = (flags & kTextured) && !(flags & kCutoff);
+    const float far = plainFar || mesh.hasFarTriangles() ? quality_.texturedDistance : 0.0f;
     const PartRuns runs = VisiblePartRuns(parts, item.model, gpu_->frustum, gpu_->cameraPos, far);
     for (int pass = 0; pass < 2; ++pass) {
         const auto& list = pass == 0 ? runs.near : runs.far;
         if (list.empty()) continue;
-        const Vec4 color = pass == 0 ? m.color : m.color * m.mainTexture->averageColor();
-        if (!use(pass == 0 ? flags : flags & ~kTextured, color)) return;
+        const bool plain = pass == 1 && plainFar;
+        const Vec4 color = plain ? m.color * m.mainTexture->averageColor() : m.color;
+        if (!use(plain ? flags & ~kTextured : flags, color)) return;
         const bool counting = BeginCounting(group);
         for (const auto& [first, indices] : list) {
             mesh.DrawIndices(first, indices);
@@ -816,6 +819,15 @@ PartRuns VisiblePartRuns(const std::vector<render::Mesh::Part>& parts, const Mat
         bridgeEnd = p.firstIndex + p.indexCount;
     };
     int nearEnd = -1, farEnd = -1;  // where each list's run (with its bridged gaps) ends now
+    // What a part is in the far list: its far triangles, or itself.
+    auto farOf = [](const render::Mesh::Part& p) {
+        render::Mesh::Part f = p;
+        if (p.farIndexCount > 0) {
+            f.firstIndex = p.farFirstIndex;
+            f.indexCount = p.farIndexCount;
+        }
+        return f;
+    };
     for (const auto& p : parts) {
         const Bounds b = p.bounds.Transformed(model);
         bool inside = true;
@@ -831,15 +843,16 @@ PartRuns VisiblePartRuns(const std::vector<render::Mesh::Part>& parts, const Mat
         }
         if (!inside) {
             // Runs may bridge over it; the next drawn part decides.
+            const render::Mesh::Part f = farOf(p);
             if (nearEnd == p.firstIndex) nearEnd = p.firstIndex + p.indexCount;
-            if (farEnd == p.firstIndex) farEnd = p.firstIndex + p.indexCount;
+            if (farEnd == f.firstIndex) farEnd = f.firstIndex + f.indexCount;
             continue;
         }
         const Vec3 outside = glm::max(glm::abs(cameraPosition - b.center) - b.extents, Vec3(0));
         const bool isFar = texturedDistance > 0 && glm::length(outside) > texturedDistance;
         // A part drawn in one list is never bridged over by the other (it would be drawn twice).
         if (isFar) {
-            add(runs.far, p, farEnd);
+            add(runs.far, farOf(p), farEnd);
             nearEnd = -1;
         } else {
             add(runs.near, p, nearEnd);

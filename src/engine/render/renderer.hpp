@@ -49,7 +49,8 @@ std::vector<std::pair<int, int>> SkyRowsToDraw(const Mat4& invViewProj, const Ve
 struct PartRuns {
     /// Parts within the textured distance (all of them when it is 0).
     std::vector<std::pair<int, int>> near;
-    /// Parts beyond it, drawn in the texture's mean colour.
+    /// Parts beyond it, drawn in the texture's mean colour; a part with far
+    /// triangles is there as those.
     std::vector<std::pair<int, int>> far;
 };
 /// The parts (at `model`) inside the view's six `frustum` planes (inside

@@ -1,6 +1,7 @@
 // Big meshes in parts on the ground, and what of them a camera draws: every
 // triangle in exactly one part, parts close together on the ground close in
-// the buffer, and runs of parts in view that leave out what is out of it.
+// the buffer, parts laid out by a mesh's builder with cheaper far versions,
+// and runs of parts in view that leave out what is out of it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -73,6 +74,44 @@ TEST(MeshParts, SmallOrNarrowMeshesStayWhole) {
         const auto original = idx;
         EXPECT_TRUE(render::GroundParts(v, idx, 0).empty());
         EXPECT_EQ(idx, original);
+    }
+}
+
+TEST(MeshParts, ALaidOutMeshKeepsItsBuildersOrderAndAppendsItsFarTriangles) {
+    std::vector<Vec3> v;
+    std::vector<uint32_t> idx = {0, 1, 2};  // a submesh before: left alone
+    Grid(4, 10, v, idx);                     // 32 triangles from index 3
+    v.push_back({20, -5, 20});               // a far vertex below the ground
+    const std::vector<uint32_t> grid = idx;
+    const std::vector<int> far = {0, 5, 24, 0, 24, 4, 24, 25, 24};
+    std::vector<Mesh::PartLayout> layout = {{0, 16, 0, 2}, {16, 16, 2, 1}};
+    const auto parts = render::LaidOutParts(v, layout, far, idx, 3, 96);
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_TRUE(std::equal(grid.begin(), grid.end(), idx.begin())) << "the triangles stay in the builder's order";
+    ASSERT_EQ(idx.size(), grid.size() + far.size()) << "the far triangles follow";
+    EXPECT_EQ(parts[0].firstIndex, 3);
+    EXPECT_EQ(parts[0].indexCount, 48);
+    EXPECT_EQ(parts[1].firstIndex, 51);
+    EXPECT_EQ(parts[0].farFirstIndex, static_cast<int>(grid.size()));
+    EXPECT_EQ(parts[0].farIndexCount, 6);
+    EXPECT_EQ(parts[1].farFirstIndex, static_cast<int>(grid.size()) + 6);
+    EXPECT_EQ(idx[parts[1].farFirstIndex + 1], 25u);
+    EXPECT_FLOAT_EQ(parts[0].bounds.min().y, 0.0f);
+    EXPECT_FLOAT_EQ(parts[1].bounds.min().y, -5.0f) << "a part's box holds its far triangles too";
+
+    struct Case {
+        const char* name;
+        std::vector<Mesh::PartLayout> layout;
+        std::vector<int> far;
+    };
+    for (const Case& c : {Case{"a run past the triangles", {{0, 16}, {16, 17}}, {}},
+                          Case{"a far run past the far triangles", {{0, 32, 0, 4}}, far},
+                          Case{"a far corner past the vertices", {{0, 32, 0, 1}}, {0, 1, 99}},
+                          Case{"an empty run", {{0, 0}}, {}}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint32_t> same = grid;
+        EXPECT_TRUE(render::LaidOutParts(v, c.layout, c.far, same, 3, 96).empty());
+        EXPECT_EQ(same, grid);
     }
 }
 
@@ -149,6 +188,33 @@ TEST(MeshParts, OnlySmallHiddenGapsAreBridged) {
     EXPECT_EQ(runs.near.size(), 2u);
     ASSERT_EQ(runs.far.size(), 1u);
     EXPECT_EQ(runs.far[0], std::make_pair(90, 90));
+}
+
+TEST(MeshParts, FarPartsAreDrawnAsTheirFarTriangles) {
+    // 2 km along +z; every part has a far version of 6 triangles (18
+    // indices) after all the parts' own, except part 20, which has none.
+    std::vector<Mesh::Part> parts = Row(40, 50);
+    for (int i = 0; i < 40; ++i) {
+        parts[i].farFirstIndex = 3600 + i * 18;
+        parts[i].farIndexCount = i == 20 ? 0 : 18;
+    }
+    Vec4 planes[6];
+    Frustum({0, 2, 500}, planes);
+    const PartRuns runs = VisiblePartRuns(parts, Mat4(1.0f), planes, {0, 2, 500}, 120);
+    ASSERT_EQ(runs.near.size(), 1u);
+    EXPECT_EQ(runs.near[0], std::make_pair(10 * 90, 3 * 90)) << "near parts as they are";
+    // Far: parts 13-19 as one run of far triangles, part 20 itself, 21-29 as far triangles again.
+    ASSERT_EQ(runs.far.size(), 3u);
+    EXPECT_EQ(runs.far[0], std::make_pair(3600 + 13 * 18, 7 * 18));
+    EXPECT_EQ(runs.far[1], std::make_pair(20 * 90, 90));
+    EXPECT_EQ(runs.far[2], std::make_pair(3600 + 21 * 18, 9 * 18));
+
+    // A small hidden part between two far ones is bridged over in the far triangles' order.
+    parts[20].farIndexCount = 18;
+    parts[16].bounds = Bounds::FromMinMax({5000, 0, 800}, {5010, 1, 850});
+    const PartRuns bridged = VisiblePartRuns(parts, Mat4(1.0f), planes, {0, 2, 500}, 120);
+    ASSERT_EQ(bridged.far.size(), 1u);
+    EXPECT_EQ(bridged.far[0], std::make_pair(3600 + 13 * 18, 17 * 18));
 }
 
 }  // namespace

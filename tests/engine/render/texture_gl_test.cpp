@@ -1,7 +1,9 @@
 // Textures in a real GL context: one that lets its CPU copy go after upload
 // draws the same, gives its pixels back from its source, and is uploaded
 // again in a second context; one-channel (Alpha8) textures draw as white
-// with their alpha. Skipped when no display and no GL context can be had.
+// with their alpha; far ground is drawn in its texture's mean colour, and
+// as its far triangles where its builder laid those out. Skipped when no
+// display and no GL context can be had.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -55,6 +57,21 @@ protected:
         const int code = platform::Run(world, options, hooks);
         Application::ResetQuit();
         return code != platform::kExitNoDisplay;
+    }
+    /// The medium preset (far beyond 70 m) at full size, and a camera 3 m up
+    /// at (512, 880) looking along +z down at the ground, over blue.
+    static Camera* LookOverGround(World& world) {
+        render::Quality::Apply(world, render::QualityLevel::Medium);
+        render::QualitySettings q = world.GetSubsystem<Renderer>().quality();
+        q.adaptiveScale = false;
+        render::Quality::Apply(world, q);
+        GameObject* camGo = world.CreateGameObject("Camera");
+        camGo->transform().SetPosition({512, 3, 880});
+        camGo->transform().LookAt({512, 0, 940});
+        auto* cam = camGo->AddComponent<Camera>();
+        cam->clearFlags = CameraClearFlags::SolidColor;
+        cam->backgroundColor = {0, 0, 1, 1};
+        return cam;
     }
     Vec3 At(int x, int y) const {
         const uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
@@ -139,16 +156,7 @@ TEST_F(TextureGlTest, FarGroundIsDrawnInTheTexturesMeanColourAndHiddenPartsAreLe
     material->mainTexture = texture;
 
     World world;
-    render::Quality::Apply(world, render::QualityLevel::Medium);
-    render::QualitySettings q = world.GetSubsystem<Renderer>().quality();
-    q.adaptiveScale = false;
-    render::Quality::Apply(world, q);
-    GameObject* camGo = world.CreateGameObject("Camera");
-    camGo->transform().SetPosition({512, 3, 880});
-    camGo->transform().LookAt({512, 0, 940});
-    auto* cam = camGo->AddComponent<Camera>();
-    cam->clearFlags = CameraClearFlags::SolidColor;
-    cam->backgroundColor = {0, 0, 1, 1};
+    Camera* cam = LookOverGround(world);
     auto* r = world.CreateGameObject("Ground")->AddComponent<MeshRenderer>();
     r->mesh = ground;
     r->SetMaterial(material);
@@ -174,3 +182,61 @@ TEST_F(TextureGlTest, FarGroundIsDrawnInTheTexturesMeanColourAndHiddenPartsAreLe
 }
 
 }  // namespace
+
+TEST_F(TextureGlTest, FarPartsOfALaidOutMeshAreDrawnAsTheirFarTriangles) {
+    // 1 km of flat white ground in rows of 16 m (one part each); each row's
+    // far version is one red quad over the same ground.
+    const int cells = 64;
+    const float cell = 16;
+    std::vector<Vec3> v;
+    std::vector<Vec4> colours;
+    std::vector<int> t, far;
+    std::vector<render::Mesh::PartLayout> parts;
+    for (int j = 0; j <= cells; ++j)
+        for (int i = 0; i <= cells; ++i) {
+            v.push_back({i * cell, 0, j * cell});
+            colours.push_back({1, 1, 1, 1});
+        }
+    for (int j = 0; j < cells; ++j) {
+        render::Mesh::PartLayout part;
+        part.firstTriangle = static_cast<int>(t.size() / 3);
+        for (int i = 0; i < cells; ++i) {
+            const int a = j * (cells + 1) + i, b = a + 1, c = a + (cells + 1), d = c + 1;
+            t.insert(t.end(), {a, c, d, a, d, b});
+        }
+        part.triangleCount = cells * 2;
+        const int first = static_cast<int>(v.size());
+        for (const Vec3& corner : {Vec3{0, 0, j * cell}, Vec3{cells * cell, 0, j * cell}, Vec3{0, 0, (j + 1) * cell},
+                                   Vec3{cells * cell, 0, (j + 1) * cell}}) {
+            v.push_back(corner);
+            colours.push_back({1, 0, 0, 1});
+        }
+        part.farFirstTriangle = static_cast<int>(far.size() / 3);
+        part.farTriangleCount = 2;
+        far.insert(far.end(), {first, first + 2, first + 3, first, first + 3, first + 1});
+        parts.push_back(part);
+    }
+    auto ground = render::Mesh::Create();
+    ground->SetVertices(v);
+    ground->SetColors(colours);
+    ground->SetTriangles(t);
+    ground->SetPartLayout(parts, far);
+
+    World world;
+    Camera* cam = LookOverGround(world);
+    auto* r = world.CreateGameObject("Ground")->AddComponent<MeshRenderer>();
+    r->mesh = ground;
+    r->SetMaterial(render::Material::Create(render::ShaderKind::Unlit, {1, 1, 1, 1}));
+
+    if (!Draw(world)) GTEST_SKIP() << "no display and no offscreen GL context here";
+    auto pixelAt = [&](Vec3 p) {
+        const Vec3 s = cam->WorldToScreenPoint(p);
+        return At(static_cast<int>(s.x), height - 1 - static_cast<int>(s.y));
+    };
+    EXPECT_EQ(pixelAt({512, 0, 890}), Vec3(255, 255, 255)) << "near: the row's own triangles";
+    EXPECT_EQ(pixelAt({512, 0, 1010}), Vec3(255, 0, 0)) << "130 m off: its far quad";
+    EXPECT_EQ(pixelAt({470, 0, 1000}), Vec3(255, 0, 0));
+    // The rows behind the camera are left out; of those ahead, the (at most six)
+    // within 70 m are drawn whole and the far ones as two triangles each.
+    EXPECT_LE(world.GetSubsystem<Renderer>().stats().triangles, 6 * cells * 2 + 8 * 2);
+}
