@@ -50,17 +50,20 @@ std::shared_ptr<engine::Mesh> ToMesh(const MeshData& data, const std::string& na
 }
 
 /// A camera farther than this from a wheel (metres) sees it drawn with fewer
-/// segments: 12 pixels across on a 720-line screen there, where an octagon
+/// segments: 12 pixels across on a 720-line screen there, where a hexagon
 /// looks as round as the wheel.
 constexpr float kFarWheelDistance = 35.0f;
-constexpr int kFarWheelSegments = 8;
+constexpr int kFarWheelSegments = 6;
+/// And the body without its smallest details: some 60 pixels long on a
+/// 720-line screen there, its mirrors and number plate a pixel or two.
+constexpr float kFarBodyDistance = 40.0f;
 /// A camera within this of the middle of the cockpit is in the car (the
 /// cockpit view's eye is under a metre from it); farther off it is outside.
 constexpr float kCockpitSeenWithin = 2.5f;
 
 /// Meshes and the shared materials of one car model (every copy draws these).
 struct CarVisuals {
-    std::shared_ptr<engine::Mesh> body, wheel, farWheel, brakeLights, headlights, beams, interior;
+    std::shared_ptr<engine::Mesh> body, farBody, wheel, farWheel, brakeLights, headlights, beams, interior;
     std::shared_ptr<Material> paint, trim, tyre, cockpit, beam;
 };
 
@@ -70,6 +73,7 @@ const CarVisuals& VisualsFor(const CarPrefabSpec& spec, float wheelRadius, float
     if (it != cache.end()) return it->second;
     CarVisuals v;
     v.body = ToMesh(BuildCarBody(spec.look), spec.name + " body");
+    v.farBody = ToMesh(BuildCarBody(spec.look, BodyDetail::Far), spec.name + " far body");
     v.wheel = ToMesh(BuildWheel(wheelRadius, wheelWidth), spec.name + " wheel");
     v.farWheel = ToMesh(BuildWheel(wheelRadius, wheelWidth, kFarWheelSegments), spec.name + " far wheel");
     v.brakeLights = ToMesh(BuildBrakeLights(spec.look), spec.name + " brake lights");
@@ -135,7 +139,9 @@ void AddCarLooks(engine::World& world, GameObject& car, const CarPrefabSpec& spe
 
     GameObject* model = Child(world, car, "Model", {0, 0, axleMidZ});
     model->transform().SetLocalScale({scaleX, 1, scaleZ});
-    AddRenderer(*model, v.body, {v.paint, v.trim});
+    auto* body = AddRenderer(*model, v.body, {v.paint, v.trim});
+    body->farDistance = kFarBodyDistance;
+    body->farMesh = v.farBody;
 
     // Lamps: each car its own materials, so its lights glow on their own.
     GameObject* brakeLights = Child(world, *model, "BrakeLights", {0, 0, 0});

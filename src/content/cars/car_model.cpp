@@ -149,19 +149,19 @@ size_t WindscreenTop(const std::vector<Station>& st) {
 }
 
 /// A wheel's arch: a mudguard in the body colour over the top of the tyre and a
-/// dark lip round its edge. `side` -1 left, 1 right; `z` the axle.
-void AddArch(MeshData& m, const CarDimensions& d, float side, float z, const Vec4& paint, const Vec4& lip) {
-    constexpr int kSegments = 8;
+/// dark lip round its edge, in `segments` round it. `side` -1 left, 1 right; `z` the axle.
+void AddArch(MeshData& m, const CarDimensions& d, float side, float z, const Vec4& paint, const Vec4& lip,
+             int segments) {
     const float r = d.wheelRadius;
     const float outer = d.track * 0.5f + d.wheelWidth * 0.5f + 0.035f;
     const float inner = d.track * 0.5f - d.wheelWidth * 0.5f - 0.03f;
     const Vec3 centre(0, r, z);
     auto at = [&](int i, float radius, float x) {
-        const float a = engine::kPi * (0.08f + 0.84f * static_cast<float>(i) / kSegments);  // over the top
+        const float a = engine::kPi * (0.08f + 0.84f * static_cast<float>(i) / segments);  // over the top
         return Vec3(side * x, centre.y + std::sin(a) * radius, z + std::cos(a) * radius);
     };
     const float guard = r + 0.09f, edge = r + 0.03f;
-    for (int i = 0; i < kSegments; ++i) {
+    for (int i = 0; i < segments; ++i) {
         const Vec3 axleSide(side * outer * 2.0f, centre.y, z);  // well outside: the lip faces out
         // Mudguard: the band over the tyre, facing up and out.
         AddQuad(m, at(i, guard, inner), at(i + 1, guard, inner), at(i + 1, guard, outer), at(i, guard, outer), paint,
@@ -175,7 +175,8 @@ void AddArch(MeshData& m, const CarDimensions& d, float side, float z, const Vec
 
 }  // namespace
 
-MeshData BuildCarBody(const CarLook& look) {
+MeshData BuildCarBody(const CarLook& look, BodyDetail detail) {
+    const bool far = detail == BodyDetail::Far;
     MeshData m;
     std::vector<Station> st = BodyStations(look.style);
     auto ring = [](const Station& s) {
@@ -215,12 +216,14 @@ MeshData BuildCarBody(const CarLook& look) {
     const Vec4 dark{0.05f, 0.05f, 0.06f, 1};
     AddBox(m, {-front.shoulderHalfWidth * 0.42f, front.sillY + 0.16f, front.z - 0.02f},
            {front.shoulderHalfWidth * 0.42f, front.shoulderY - 0.14f, front.z + 0.025f}, dark);
-    AddBox(m, {-0.26f, back.sillY + 0.2f, back.z - 0.035f}, {0.26f, back.sillY + 0.33f, back.z + 0.01f},
-           {0.93f, 0.92f, 0.86f, 1});
+    if (!far)
+        AddBox(m, {-0.26f, back.sillY + 0.2f, back.z - 0.035f}, {0.26f, back.sillY + 0.33f, back.z + 0.01f},
+               {0.93f, 0.92f, 0.86f, 1});
     // Wheel arches.
     const CarDimensions dims = DimensionsOf(look.style);
     for (float side : {-1.0f, 1.0f})
-        for (float axle : {-1.0f, 1.0f}) AddArch(m, dims, side, axle * dims.wheelBase * 0.5f, look.body, dark);
+        for (float axle : {-1.0f, 1.0f})
+            AddArch(m, dims, side, axle * dims.wheelBase * 0.5f, look.body, dark, far ? 4 : 8);
     // Style details: a bonnet stripe, a lip spoiler or a big wing.
     if (look.style == BodyStyle::Coupe) {
         const Station& s = st[1];
@@ -256,6 +259,7 @@ MeshData BuildCarBody(const CarLook& look) {
     // Mirrors.
     const Station& mid = st[st.size() / 2];
     for (float side : {-1.0f, 1.0f}) {
+        if (far) break;
         float x = side * (mid.shoulderHalfWidth + 0.08f);
         AddBox(m, {std::min(x, x - side * 0.12f), mid.shoulderY + 0.05f, mid.z - 0.05f},
                {std::max(x, x - side * 0.12f), mid.shoulderY + 0.16f, mid.z + 0.06f}, look.body * 0.85f);

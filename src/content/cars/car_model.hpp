@@ -58,8 +58,12 @@ struct CarDimensions {
 };
 
 CarDimensions DimensionsOf(BodyStyle style);
+/// How much of a body to build: all of it, or what shows from afar (wheel
+/// arches in fewer segments; no mirrors or number plate, a pixel or two
+/// there). Both have the same paint and trim parts.
+enum class BodyDetail { Near, Far };
 /// The body, its origin on the ground between the axles.
-MeshData BuildCarBody(const CarLook& look);
+MeshData BuildCarBody(const CarLook& look, BodyDetail detail = BodyDetail::Near);
 /// One wheel: a tyre with a rim, axle along x, centred on the origin; the rim
 /// faces +x (turn it half a turn about y for the left side). `segments` round
 /// the circle: fewer for a wheel seen from afar.

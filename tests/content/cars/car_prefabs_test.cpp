@@ -51,10 +51,19 @@ TEST(CarModelTest, BodiesAndWheelsFaceOutwardAndDifferByStyle) {
             EXPECT_GT(top, 1.35f);
         }
         triangleCounts.insert(static_cast<int>(body.triangles.size()));
+        // From afar: the same closed shape in fewer triangles, painted and trimmed alike.
+        MeshData far = BuildCarBody(look, BodyDetail::Far);
+        EXPECT_LT(far.triangles.size(), body.triangles.size() * 4 / 5) << static_cast<int>(style);
+        EXPECT_NEAR(SignedVolume(far), SignedVolume(body), 0.05f * SignedVolume(body)) << static_cast<int>(style);
+        EXPECT_FALSE(far.paint.empty());
+        EXPECT_FALSE(far.trim.empty());
+        float farTop = 0;
+        for (auto& p : far.vertices) farTop = std::max(farTop, p.y);
+        EXPECT_FLOAT_EQ(farTop, top) << "the same outline";
     }
     EXPECT_GE(triangleCounts.size(), 3u);
     // Wheels near and far: closed, facing out, the volume of their many-sided prism.
-    for (int segments : {16, 8}) {
+    for (int segments : {16, 8, 6}) {
         MeshData wheel = BuildWheel(0.32f, 0.22f, segments);
         const float prism = 0.5f * segments * 0.32f * 0.32f * std::sin(2.0f * 3.14159f / segments) * 0.22f;
         EXPECT_NEAR(SignedVolume(wheel), prism, 0.002f) << segments << " segments";
