@@ -130,13 +130,16 @@ void AddGableRoof(MeshBuilder& m, const Frame& f, float w, float d, float eaves,
 
 // --- trees and rocks -----------------------------------------------------------
 
-void AddTree(Context& c, const SceneryPlacement& s) {
+/// One tree into `m`: in full, or (`far`) with two sides fewer to each of
+/// its trunks and crowns, no caps that face down or hide inside the crown,
+/// and flat leaves, for a camera 70 m and more away. Both draw the same
+/// random numbers from `c.rng`.
+void AddTreeShape(Context& c, const SceneryPlacement& s, const Vec3& base, MeshBuilder& m, bool far) {
     const float k = s.scale;
-    Vec3 base = s.position;
-    base.y = c.GroundAt(base) - 0.3f;
     const Quat up = engine::IdentityQuat();
     const TrackTheme& th = c.theme;
-    MeshBuilder& m = c.Solid(layers::kTrees, base);
+    auto sides = [&](int n) { return far ? std::max(3, n - 2) : n; };
+    auto capped = [&](bool caps) { return caps && !far; };
     const TreeStyle style = c.rng.Value() < th.secondTreeShare ? th.secondTrees : th.trees;
     const Vec4 leaf = c.rng.Value() < 0.5f ? th.foliage : th.foliageAlt;
     switch (style) {
@@ -144,9 +147,9 @@ void AddTree(Context& c, const SceneryPlacement& s) {
             // Olive-like and smaller where it is the second style beside cypresses.
             const float h = style == th.trees ? 1.0f : 0.7f;
             const Vec4 crown = style == th.trees ? leaf : th.foliageAlt;
-            m.AddFrustum(base, 0.28f * k, 0.18f * k, 2.6f * k * h, 5, up, th.trunk, false);
-            m.AddFrustum(base + Vec3{0, 2.0f * k * h, 0}, 1.5f * k, 2.3f * k, 1.6f * k * h, 6, up, crown, true);
-            m.AddFrustum(base + Vec3{0, 3.6f * k * h, 0}, 2.3f * k, 0, 2.6f * k * h, 6, up, Shade(crown, 1.1f), false);
+            m.AddFrustum(base, 0.28f * k, 0.18f * k, 2.6f * k * h, sides(5), up, th.trunk, capped(false));
+            m.AddFrustum(base + Vec3{0, 2.0f * k * h, 0}, 1.5f * k, 2.3f * k, 1.6f * k * h, sides(6), up, crown, capped(true));
+            m.AddFrustum(base + Vec3{0, 3.6f * k * h, 0}, 2.3f * k, 0, 2.6f * k * h, sides(6), up, Shade(crown, 1.1f), capped(false));
             break;
         }
         case TreeStyle::Conifer:
@@ -154,48 +157,68 @@ void AddTree(Context& c, const SceneryPlacement& s) {
             const Vec4 top = style == TreeStyle::SnowConifer ? th.foliageAlt : Shade(th.foliage, 1.15f);
             const Vec4 body = style == TreeStyle::SnowConifer ? th.foliage : leaf;
             // Six-sided cones; the upper one's underside is inside the lower one and left out.
-            m.AddFrustum(base, 0.25f * k, 0.18f * k, 1.6f * k, 4, up, th.trunk, false);
-            m.AddFrustum(base + Vec3{0, 1.3f * k, 0}, 2.1f * k, 0, 4.6f * k, 6, up, body, true);
-            m.AddFrustum(base + Vec3{0, 3.8f * k, 0}, 1.5f * k, 0, 4.0f * k, 6, up, top, false);
+            m.AddFrustum(base, 0.25f * k, 0.18f * k, 1.6f * k, sides(4), up, th.trunk, capped(false));
+            m.AddFrustum(base + Vec3{0, 1.3f * k, 0}, 2.1f * k, 0, 4.6f * k, sides(6), up, body, capped(true));
+            m.AddFrustum(base + Vec3{0, 3.8f * k, 0}, 1.5f * k, 0, 4.0f * k, sides(6), up, top, capped(false));
             break;
         }
         case TreeStyle::DwarfPine: {
-            m.AddFrustum(base, 0.18f * k, 0.12f * k, 0.9f * k, 5, up, th.trunk, false);
-            m.AddFrustum(base + Vec3{0, 0.7f * k, 0}, 1.6f * k, 0, 2.2f * k, 6, up, leaf, true);
-            m.AddFrustum(base + Vec3{0, 1.8f * k, 0}, 1.0f * k, 0, 1.6f * k, 6, up, Shade(leaf, 1.15f), true);
+            m.AddFrustum(base, 0.18f * k, 0.12f * k, 0.9f * k, sides(5), up, th.trunk, capped(false));
+            m.AddFrustum(base + Vec3{0, 0.7f * k, 0}, 1.6f * k, 0, 2.2f * k, sides(6), up, leaf, capped(true));
+            m.AddFrustum(base + Vec3{0, 1.8f * k, 0}, 1.0f * k, 0, 1.6f * k, sides(6), up, Shade(leaf, 1.15f), capped(true));
             break;
         }
         case TreeStyle::Cypress: {
-            m.AddFrustum(base, 0.22f * k, 0.16f * k, 1.2f * k, 5, up, th.trunk, false);
-            m.AddFrustum(base + Vec3{0, 0.9f * k, 0}, 0.75f * k, 0.95f * k, 2.5f * k, 6, up, th.foliage, true);
-            m.AddFrustum(base + Vec3{0, 3.4f * k, 0}, 0.95f * k, 0, 6.0f * k, 6, up, Shade(th.foliage, 1.1f), false);
+            m.AddFrustum(base, 0.22f * k, 0.16f * k, 1.2f * k, sides(5), up, th.trunk, capped(false));
+            m.AddFrustum(base + Vec3{0, 0.9f * k, 0}, 0.75f * k, 0.95f * k, 2.5f * k, sides(6), up, th.foliage, capped(true));
+            m.AddFrustum(base + Vec3{0, 3.4f * k, 0}, 0.95f * k, 0, 6.0f * k, sides(6), up, Shade(th.foliage, 1.1f), capped(false));
             break;
         }
         case TreeStyle::Palm: {
             const Vec3 lean{c.rng.Range(-0.8f, 0.8f), 0, c.rng.Range(-0.8f, 0.8f)};
             const float height = 7.0f * k;
             Quat tilt = engine::FromToRotation(kUp, glm::normalize(Vec3{lean.x, height, lean.z}));
-            m.AddFrustum(base, 0.28f * k, 0.18f * k, height, 5, tilt, th.trunk, false);
+            m.AddFrustum(base, 0.28f * k, 0.18f * k, height, sides(5), tilt, th.trunk, capped(false));
             Vec3 crown = base + tilt * Vec3{0, height, 0};
             for (int l = 0; l < 6; ++l) {
                 float yaw = 60.0f * static_cast<float>(l) + c.rng.Range(-10.0f, 10.0f);
                 Quat r = engine::Euler(25, yaw, 0);
-                m.AddBox(crown + r * Vec3{0, 0, 1.6f * k}, {0.9f * k, 0.08f, 3.2f * k}, r, leaf);
+                if (far) {
+                    // Both sides of the leaf, without its edges.
+                    const Vec3 c0 = crown + r * Vec3{-0.45f * k, 0, 0}, c1 = crown + r * Vec3{0.45f * k, 0, 0};
+                    const Vec3 c2 = crown + r * Vec3{0.45f * k, 0, 3.2f * k}, c3 = crown + r * Vec3{-0.45f * k, 0, 3.2f * k};
+                    m.AddQuad(c0, c1, c2, c3, r * Vec3{0, 1, 0}, leaf);
+                    m.AddQuad(c0, c1, c2, c3, r * Vec3{0, -1, 0}, leaf);
+                } else {
+                    m.AddBox(crown + r * Vec3{0, 0, 1.6f * k}, {0.9f * k, 0.08f, 3.2f * k}, r, leaf);
+                }
             }
             break;
         }
         case TreeStyle::Cactus: {
             const float height = 3.2f * k;
-            m.AddFrustum(base, 0.35f * k, 0.3f * k, height, 6, up, leaf, true);
+            m.AddFrustum(base, 0.35f * k, 0.3f * k, height, sides(6), up, leaf, true);  // its top shows
             for (int side : {-1, 1}) {
                 float at = c.rng.Range(1.0f, 1.8f) * k;
                 float reach = 0.7f * k * static_cast<float>(side);
                 m.AddBox(base + Vec3{reach * 0.6f, at, 0}, {std::fabs(reach) + 0.2f, 0.38f * k, 0.38f * k}, up, leaf);
-                m.AddFrustum(base + Vec3{reach, at, 0}, 0.2f * k, 0.18f * k, 1.1f * k, 5, up, leaf, true);
+                m.AddFrustum(base + Vec3{reach, at, 0}, 0.2f * k, 0.18f * k, 1.1f * k, sides(5), up, leaf, true);
             }
             break;
         }
     }
+}
+
+void AddTree(Context& c, const SceneryPlacement& s) {
+    Vec3 base = s.position;
+    base.y = c.GroundAt(base) - 0.3f;
+    SceneryChunks::Piece piece = c.chunks.PieceAt(c.solid, layers::kTrees, base);
+    const engine::Rng start = c.rng;
+    AddTreeShape(c, s, base, piece.near, false);
+    const engine::Rng end = c.rng;
+    c.rng = start;  // the far tree makes the same choices
+    AddTreeShape(c, s, base, piece.far, true);
+    c.rng = end;
 }
 
 void AddRock(Context& c, const SceneryPlacement& s) {

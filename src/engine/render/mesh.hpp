@@ -104,6 +104,8 @@ public:
     };
     void SetPartLayout(std::vector<PartLayout> parts, std::vector<int> farTriangles);
     bool hasFarTriangles() const { return !farTriangles_.empty() && !partLayout_.empty(); }
+    const std::vector<PartLayout>& partLayout() const { return partLayout_; }
+    const std::vector<int>& farTriangles() const { return farTriangles_; }
     /// One submesh's parts, nearby parts next to each other (empty: whole).
     const std::vector<Part>& Parts(int submesh) const;
     /// Uploads when dirty; returns false when there is nothing to draw.
