@@ -24,6 +24,7 @@
 
 #include "content/tracks/barrier_walls.hpp"
 #include "content/tracks/road_rows.hpp"
+#include "content/tracks/road_stretches.hpp"
 #include "content/tracks/road_supports.hpp"
 #include "content/tracks/sample_grid.hpp"
 #include "content/tracks/scenery_builder.hpp"
@@ -81,11 +82,12 @@ void BuildRoad(engine::World& world, GameObject& root, const TrackLayout& t, con
     const int spans = static_cast<int>(rows.size());  // a quad per span and strip (two strips a side)
     road.Reserve(4 * spans, 2 * spans);
     for (MeshBuilder* m : {&runOff, &lines, &skirt}) m->Reserve(8 * spans, 4 * spans);
-    for (size_t i = 0; i + 1 < rows.size(); ++i) {
-        const Row& a = rows[i];
-        const Row& b = rows[i + 1];
-        road.AddQuadUV(At(a, -a.half), At(b, -b.half), At(b, b.half), At(a, a.half), {-a.half, a.distance},
-                       {-b.half, b.distance}, {b.half, b.distance}, {a.half, a.distance}, kUp, white);
+    // The strips between two rows: asphalt, run-off, the verge's skirt and the edge lines.
+    auto span = [&](int from, int to, const std::vector<MeshBuilder*>& into, bool) {
+        const Row& a = rows[from];
+        const Row& b = rows[to];
+        into[0]->AddQuadUV(At(a, -a.half), At(b, -b.half), At(b, b.half), At(a, a.half), {-a.half, a.distance},
+                           {-b.half, b.distance}, {b.half, b.distance}, {a.half, a.distance}, kUp, white);
         const float runoff = t.def.road.runoff;
         for (int side : {-1, 1}) {
             float s = static_cast<float>(side);
@@ -94,34 +96,43 @@ void BuildRoad(engine::World& world, GameObject& root, const TrackLayout& t, con
             Vec3 a0 = At(a, s * a.half), b0 = At(b, s * b.half);
             Vec3 a1 = At(a, s * (a.half + runoff + va)), b1 = At(b, s * (b.half + runoff + vb));
             float ua0 = s * a.half, ub0 = s * b.half, ua1 = s * (a.half + runoff + va), ub1 = s * (b.half + runoff + vb);
-            runOff.AddQuadUV(a0, b0, b1, a1, {ua0, a.distance}, {ub0, b.distance}, {ub1, b.distance}, {ua1, a.distance},
-                             kUp, white);
+            into[1]->AddQuadUV(a0, b0, b1, a1, {ua0, a.distance}, {ub0, b.distance}, {ub1, b.distance},
+                               {ua1, a.distance}, kUp, white);
             // Skirt down to the terrain, facing out and up.
             Vec3 a2 = At(a, s * (a.half + runoff + va + kSkirtWidth), -kSkirtDrop);
             Vec3 b2 = At(b, s * (b.half + runoff + vb + kSkirtWidth), -kSkirtDrop);
             Vec3 outward = glm::normalize(a.right * s + kUp);
-            skirt.AddQuadUV(a1, b1, b2, a2, {ua1, a.distance}, {ub1, b.distance},
-                            {ub1 + s * kSkirtWidth, b.distance}, {ua1 + s * kSkirtWidth, a.distance}, outward, white);
+            into[2]->AddQuadUV(a1, b1, b2, a2, {ua1, a.distance}, {ub1, b.distance},
+                               {ub1 + s * kSkirtWidth, b.distance}, {ua1 + s * kSkirtWidth, a.distance}, outward, white);
             // White edge line just inside the road edge.
             float l0 = s * (a.half - kLineInset), l1 = s * (a.half - kLineInset - kLineWidth);
             float m0 = s * (b.half - kLineInset), m1 = s * (b.half - kLineInset - kLineWidth);
-            lines.AddQuad(At(a, l0, 0.01f), At(b, m0, 0.01f), At(b, m1, 0.01f), At(a, l1, 0.01f), kUp,
-                          {0.92f, 0.92f, 0.90f, 1});
+            into[3]->AddQuad(At(a, l0, 0.01f), At(b, m0, 0.01f), At(b, m1, 0.01f), At(a, l1, 0.01f), kUp,
+                             {0.92f, 0.92f, 0.90f, 1});
         }
-    }
-
-    auto asphalt = SurfaceMaterial("asphalt", "asphalt", theme.asphaltTint, kAsphaltTile);
-    GameObject* roadObject = AddMeshObject(world, root, "Road", road, asphalt, out.triangles);
-    AddMeshObject(world, *roadObject, "EdgeLines", lines, VertexColourMaterial("road lines"), out.triangles);
-    auto runOffMaterial = SurfaceMaterial("run-off", theme.shoulderTexture, theme.shoulderTint, kRunOffTile);
-    GameObject* runOffObject = AddMeshObject(world, root, "RunOff", runOff, runOffMaterial, out.triangles);
-    AddMeshObject(world, *runOffObject, "Verge", skirt, runOffMaterial, out.triangles);
+    };
+    std::vector<StripParts> parts = BuildInStretches(rows, {&road, &runOff, &skirt, &lines}, span);
 
     // One collider for everything a car can drive on: road, run-off and verge.
     MeshBuilder drivable;
     drivable.Reserve(road.VertexCount() + runOff.VertexCount(), road.TriangleCount() + runOff.TriangleCount());
     drivable.Append(road);
     drivable.Append(runOff);
+
+    MeshBuilder* strips[] = {&road, &runOff, &skirt, &lines};
+    for (size_t k = 0; k < parts.size(); ++k) AttachFar(*strips[k], parts[k]);
+    auto laidOut = [&](GameObject* o, StripParts& p) {
+        if (o) SetStripParts(*o->GetComponent<engine::MeshRenderer>()->mesh, p);
+        return o;
+    };
+    auto asphalt = SurfaceMaterial("asphalt", "asphalt", theme.asphaltTint, kAsphaltTile);
+    GameObject* roadObject = laidOut(AddMeshObject(world, root, "Road", road, asphalt, out.triangles), parts[0]);
+    laidOut(AddMeshObject(world, *roadObject, "EdgeLines", lines, VertexColourMaterial("road lines"), out.triangles),
+            parts[3]);
+    auto runOffMaterial = SurfaceMaterial("run-off", theme.shoulderTexture, theme.shoulderTint, kRunOffTile);
+    GameObject* runOffObject =
+        laidOut(AddMeshObject(world, root, "RunOff", runOff, runOffMaterial, out.triangles), parts[1]);
+    laidOut(AddMeshObject(world, *runOffObject, "Verge", skirt, runOffMaterial, out.triangles), parts[2]);
     AddMeshCollider(*roadObject, drivable, 1.0f);
 }
 
@@ -185,17 +196,20 @@ void BuildBarriers(engine::World& world, GameObject& root, const TrackLayout& t,
     MeshBuilder looks, wall;
     const int spans = static_cast<int>(rows.size());  // per span and side: a wall, up to three faces and a post
     looks.Reserve(2 * 3 * 4 * spans, 2 * 3 * 2 * spans);
-    int segment = 0;
-    float nextPost[2] = {0, 0};
-    for (size_t i = 0; i + 1 < rows.size(); ++i) {
-        const Row& a = rows[i];
-        const Row& b = rows[i + 1];
+    float nextPost[2][2] = {{0, 0}, {0, 0}};  // near and far: where each side's next post goes
+    // One span of both sides; from afar the barrier has no top face (a pixel
+    // thin there), a guard rail's posts are flat, and no collider is made again.
+    auto span = [&](int from, int to, const std::vector<MeshBuilder*>& into, bool far) {
+        const Row& a = rows[from];
+        const Row& b = rows[to];
+        const int segment = from;
+        MeshBuilder& m = *into[0];
         for (int side : {-1, 1}) {
             const float s = static_cast<float>(side);
             const float oa = a.half + runoff, ob = b.half + runoff;
             const Vec3 inward = -glm::normalize(a.right + b.right) * s;
             // The collider: a tall wall on the barrier line, reaching below the ground.
-            AddBarrierWall(wall, {At(a, s * oa), At(b, s * ob), inward}, -1.0f, kBarrierColliderHeight);
+            if (!far) AddBarrierWall(wall, {At(a, s * oa), At(b, s * ob), inward}, -1.0f, kBarrierColliderHeight);
 
             Vec4 face, top;
             float bottom = -0.2f, height = h;
@@ -220,19 +234,30 @@ void BuildBarriers(engine::World& world, GameObject& root, const TrackLayout& t,
             Vec3 ia1 = At(a, s * oa, height), ib1 = At(b, s * ob, height);
             Vec3 oa0 = At(a, s * (oa + th), bottom), ob0 = At(b, s * (ob + th), bottom);
             Vec3 oa1 = At(a, s * (oa + th), height), ob1 = At(b, s * (ob + th), height);
-            looks.AddQuad(ia0, ib0, ib1, ia1, inward, face);
-            if (kind != "guardrail") looks.AddQuad(ia1, ib1, ob1, oa1, kUp, top);
-            looks.AddQuad(oa0, ob0, ob1, oa1, -inward, top);
-            if (kind == "guardrail" && a.distance >= nextPost[side > 0]) {
-                // A post about every 6 m, from the ground to the rail.
-                nextPost[side > 0] = a.distance + 6.0f;
-                looks.AddFrustum(At(a, s * (oa + th + 0.08f), -0.4f), 0.08f, 0.08f, height + 0.4f, 4,
-                                 engine::IdentityQuat(), {0.45f, 0.46f, 0.48f, 1}, false);
+            m.AddQuad(ia0, ib0, ib1, ia1, inward, face);
+            if (kind != "guardrail" && !far) m.AddQuad(ia1, ib1, ob1, oa1, kUp, top);
+            m.AddQuad(oa0, ob0, ob1, oa1, -inward, top);
+            float& next = nextPost[far ? 1 : 0][side > 0];
+            if (kind == "guardrail" && a.distance >= next) {
+                // A post about every 6 m, from the ground to the rail; from afar
+                // its two broad faces only, one towards the road, one away.
+                next = a.distance + 6.0f;
+                const Vec3 foot = At(a, s * (oa + th + 0.08f), -0.4f);
+                const Vec4 grey{0.45f, 0.46f, 0.48f, 1};
+                if (far) {
+                    const Vec3 along = glm::normalize(b.centre - a.centre) * 0.08f, up{0, height + 0.4f, 0};
+                    for (const Vec3& facing : {inward, -inward})
+                        m.AddQuad(foot - along, foot + along, foot + along + up, foot - along + up, facing, grey);
+                } else {
+                    m.AddFrustum(foot, 0.08f, 0.08f, height + 0.4f, 4, engine::IdentityQuat(), grey, false);
+                }
             }
         }
-        ++segment;
-    }
+    };
+    std::vector<StripParts> parts = BuildInStretches(rows, {&looks}, span, false);
+    AttachFar(looks, parts[0]);
     GameObject* barriers = AddMeshObject(world, root, "Barriers", looks, VertexColourMaterial("barriers"), out.triangles);
+    if (barriers && !parts.empty()) SetStripParts(*barriers->GetComponent<engine::MeshRenderer>()->mesh, parts[0]);
     if (!barriers) barriers = world.CreateGameObject("Barriers", &root.transform());
     GameObject* walls = world.CreateGameObject("BarrierWalls", &barriers->transform());
     AddMeshCollider(*walls, wall, kBarrierFriction);
