@@ -73,7 +73,11 @@ public:
     /// The pixel as 0..1 RGBA (Alpha8: white with its alpha); edges clamp.
     Vec4 GetPixel(int x, int y) const;
     /// Marks the pixels (and filter/wrap settings) for upload at the next use.
-    void Apply() { dirty_ = true; averageKnown_ = false; }
+    void Apply() {
+        dirty_ = true;
+        averageKnown_ = false;
+        shrunk_.clear();
+    }
     /// The mean of every pixel, 0..1 RGBA (Alpha8: white with the mean alpha):
     /// what the smallest mip level shows, and what far surfaces are drawn with
     /// where they are not sampled.
@@ -91,6 +95,15 @@ public:
 
     /// The GL texture name, uploading first if needed; 0 without a context.
     uint32_t Bind(int unit = 0) const;
+
+    /// This texture shrunk to `width` × `height` (each pixel the alpha-weighted
+    /// mean of the texels it covers) and read texel for pixel, for a sprite
+    /// drawn that much smaller: a software GPU then reads one texel a pixel
+    /// instead of filtering a mip level. Made once a size has been asked for
+    /// kAsksBeforeShrinking times (a size that changes every frame never gets
+    /// one); null until then, for a size not smaller each way, and for Alpha8.
+    const Texture* ShrunkTo(int width, int height) const;
+    static constexpr int kAsksBeforeShrinking = 3;
 
 private:
     void EnsurePixels() const;
@@ -110,6 +123,12 @@ private:
     mutable int appliedBlending_ = -1;  // the mip blending the GL copy was set up with
     mutable Vec4 average_{1};
     mutable bool averageKnown_ = false;
+    struct Shrunk {
+        int width = 0, height = 0, asked = 0;
+        std::shared_ptr<Texture> texture;
+    };
+    mutable std::vector<Shrunk> shrunk_;
+    std::vector<uint8_t> ShrunkPixels(int width, int height) const;
 };
 
 }  // namespace engine::render

@@ -1,6 +1,8 @@
-// Texture pixels on the CPU side (no GL context): the one-channel format, and
-// what a pixel source must give back.
+// Texture pixels on the CPU side (no GL context): the one-channel format,
+// what a pixel source must give back, and copies shrunk to a sprite's size.
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "engine/render/texture.hpp"
 
@@ -33,6 +35,66 @@ TEST(Texture, PixelsStayUntilUploadedAndWrittenOnesStayForGood) {
     kept->mutablePixels()[1] = 9;
     kept->ReleasePixelsAfterUpload(nullptr);
     EXPECT_EQ(kept->pixels()[1], 9);
+}
+
+/// The shrunk copy once a size has been asked for often enough (null before).
+const render::Texture* ShrunkAfterAsking(const render::Texture& t, int w, int h) {
+    const render::Texture* shrunk = nullptr;
+    for (int i = 0; i < render::Texture::kAsksBeforeShrinking; ++i) {
+        EXPECT_EQ(shrunk, nullptr) << "made only once a size has been asked for " << render::Texture::kAsksBeforeShrinking << " times";
+        shrunk = t.ShrunkTo(w, h);
+    }
+    return shrunk;
+}
+
+TEST(Texture, ShrunkCopiesAverageTheTexelsTheyCoverByTheirAlpha) {
+    // 4 x 2: the left half opaque blue; on the right a clear red texel beside
+    // an opaque white one in each row.
+    const std::vector<uint8_t> px = {0, 0, 255, 255, 0, 0, 255, 255, 255, 0, 0, 0, 255, 255, 255, 255,
+                                     0, 0, 255, 255, 0, 0, 255, 255, 255, 0, 0, 0, 255, 255, 255, 255};
+    auto t = render::Texture::FromPixels(4, 2, px.data(), false, true);
+    const render::Texture* half = ShrunkAfterAsking(*t, 2, 1);
+    ASSERT_NE(half, nullptr);
+    EXPECT_EQ(t->ShrunkTo(2, 1), half) << "kept and given again";
+    EXPECT_EQ(half->width(), 2);
+    EXPECT_EQ(half->filterMode, render::FilterMode::Point) << "read texel for pixel";
+    EXPECT_FALSE(half->mipmaps());
+    EXPECT_EQ(half->GetPixel(0, 0), Vec4(0, 0, 1, 1));
+    const Vec4 right = half->GetPixel(1, 0);
+    EXPECT_EQ(Vec3(right), Vec3(1, 1, 1)) << "the clear red texel lends no colour";
+    EXPECT_NEAR(right.a, 0.5f, 1 / 255.0f);
+
+    // Four texels into three pixels: each covers 4/3 texels, shared by coverage.
+    const render::Texture* three = ShrunkAfterAsking(*t, 3, 2);
+    ASSERT_NE(three, nullptr);
+    EXPECT_NEAR(three->GetPixel(1, 0).a, 0.5f, 1 / 255.0f) << "2/3 of an opaque texel, 2/3 of a clear one";
+    EXPECT_EQ(Vec3(three->GetPixel(1, 0)), Vec3(0, 0, 1));
+    EXPECT_NEAR(three->GetPixel(2, 0).a, 0.75f, 1 / 255.0f) << "1/3 clear, 1 opaque";
+    EXPECT_EQ(Vec3(three->GetPixel(2, 0)), Vec3(1, 1, 1));
+
+    // New pixels make the copies again.
+    t->mutablePixels().assign(px.size(), 255);
+    t->Apply();
+    const render::Texture* again = ShrunkAfterAsking(*t, 2, 1);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetPixel(0, 0), Vec4(1, 1, 1, 1));
+}
+
+TEST(Texture, OnlySmallerSizesOfColourTexturesAreShrunkAndOnlyAFew) {
+    auto t = render::Texture::FromPixels(8, 8, nullptr);
+    struct Case {
+        int w, h;
+    };
+    for (const Case& c : {Case{8, 8}, Case{9, 4}, Case{4, 9}, Case{0, 4}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(t->ShrunkTo(c.w, c.h), nullptr);
+    }
+    auto alpha = render::Texture::FromAlpha(8, 8, nullptr);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(alpha->ShrunkTo(4, 4), nullptr) << "Alpha8 (glyph atlases) stays as it is";
+    // Four sizes are made; a fifth is not while they are all held.
+    for (int s = 1; s <= 4; ++s) EXPECT_NE(ShrunkAfterAsking(*t, s, s), nullptr) << s;
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(t->ShrunkTo(5, 5), nullptr);
+    EXPECT_NE(t->ShrunkTo(2, 2), nullptr) << "the made ones stay";
 }
 
 }  // namespace
