@@ -37,6 +37,9 @@ public:
 
     const std::string& path() const { return path_; }
     bool valid() const { return info_ != nullptr; }
+    /// The font file's bytes (null without a font file): shared, so another
+    /// user of the same file need not read it again.
+    std::shared_ptr<const std::vector<unsigned char>> fileBytes() const { return data_; }
 
     /// Width of the widest line and the height of all lines (line height × lines), pixels.
     Vec2 Measure(const std::string& utf8, float pixelSize) const;
