@@ -158,6 +158,23 @@ TEST(ProceduralTexturesTest, GenerationIsDeterministicAndTiersDiffer) {
     EXPECT_NE(textures::ArrowLeft().pixels, textures::ArrowRight().pixels);
 }
 
+TEST(ProceduralTexturesTest, EveryTextureMadeAgainHasTheSamePixelsAsTheOneKept) {
+    // A texture whose CPU copy went is made again for a new GL context: it must
+    // show exactly what it showed before. Made first, then kept, for every name.
+    for (const std::string& name : ProceduralAssets::TextureNames()) {
+        SCOPED_TRACE(name);
+        const TextureData made = ProceduralAssets::Make(name);
+        const TextureData& kept = ProceduralAssets::Texture(name);
+        ASSERT_FALSE(made.empty());
+        EXPECT_EQ(made.width, kept.width);
+        EXPECT_EQ(made.height, kept.height);
+        EXPECT_TRUE(made.pixels == kept.pixels);
+        EXPECT_TRUE(ProceduralAssets::Make(name).pixels == kept.pixels) << "a copy once kept";
+    }
+    engine::Log::SetQuiet(true);
+    EXPECT_TRUE(ProceduralAssets::Make("no_such_texture").empty());
+}
+
 TEST(ProceduralTexturesTest, UnknownNameGivesAnEmptyTextureAndAWarning) {
     engine::Log::SetQuiet(true);
     int warnings = 0;

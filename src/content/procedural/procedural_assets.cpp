@@ -54,7 +54,7 @@ struct Registry {
         tex("masonry", [] { return t::Masonry(); });
         tex("banner", [] { return t::Banner(); });
         tex("checker", [] { return t::Checker(); });
-        tex("start_grid", [] { return t::StartGrid(ProceduralAssets::Texture("asphalt")); });
+        tex("start_grid", [] { return t::StartGrid(ProceduralAssets::Make("asphalt")); });
         tex("arrow_panel", [] { return t::ArrowPanel(); });
         tex("racing_line", [] { return t::RacingLine(); });
         tex("ui_steering_wheel", [] { return t::SteeringWheel(); });
@@ -131,6 +131,13 @@ const TextureData& ProceduralAssets::Texture(const std::string& name) {
         it->second.made = true;
     }
     return it->second.data;
+}
+
+TextureData ProceduralAssets::Make(const std::string& name) {
+    auto& textures = registry().textures;
+    auto it = textures.find(name);
+    if (it == textures.end()) return Texture(name);  // logs the unknown name
+    return it->second.made ? it->second.data : it->second.make();
 }
 
 engine::AudioClipPtr ProceduralAssets::Clip(const std::string& name) {

@@ -33,6 +33,10 @@ class ProceduralAssets {
 public:
     /// The texture called `name`; an empty texture (and a logged warning) for an unknown name.
     static const TextureData& Texture(const std::string& name);
+    /// The same pixels as Texture(name), made afresh and not kept (a copy when
+    /// Texture(name) already keeps them): for a texture handed to the GPU, whose
+    /// CPU copy can go and be made again when it is needed.
+    static TextureData Make(const std::string& name);
     /// The clip called `name`, shared; nullptr (and a logged warning) for an unknown name.
     static engine::AudioClipPtr Clip(const std::string& name);
 

@@ -42,7 +42,7 @@ Rgba AverageOf(const std::string& texture) {
     static std::map<std::string, Rgba> cache;
     auto it = cache.find(texture);
     if (it != cache.end()) return it->second;
-    const TextureData& t = ProceduralAssets::Texture(texture);
+    const TextureData t = ProceduralAssets::Make(texture);
     double r = 0, g = 0, b = 0;
     const size_t n = t.pixels.size() / 4;
     for (size_t i = 0; i < n; ++i) {

@@ -43,8 +43,11 @@ std::shared_ptr<engine::render::Texture> Picture(const std::string& name) {
     if (it != cache.end()) return it->second;
     if (engine::Application::isHeadless())
         return cache.emplace(name, engine::render::Texture::Solid({1, 1, 1, 1})).first->second;
-    const TextureData& data = ProceduralAssets::Texture(name);
+    const TextureData data = ProceduralAssets::Make(name);
     auto texture = engine::render::Texture::FromPixels(data.width, data.height, data.pixels.data());
+    // Once uploaded the GPU holds the only copy; the pixels are made again if they are needed.
+    if (!data.empty())
+        texture->ReleasePixelsAfterUpload([name](std::vector<uint8_t>& out) { out = ProceduralAssets::Make(name).pixels; });
     cache.emplace(name, texture);
     return texture;
 }

@@ -24,12 +24,14 @@ std::shared_ptr<engine::render::Texture> UiTexture(const std::string& name) {
     if (engine::Application::isHeadless()) {
         texture = engine::render::Texture::White();
     } else {
-        const TextureData& data = ProceduralAssets::Texture(name);
+        const TextureData data = ProceduralAssets::Make(name);
         if (data.empty()) {
             texture = engine::render::Texture::White();
         } else {
             texture = engine::render::Texture::FromPixels(data.width, data.height, data.pixels.data(), false, true);
             texture->filterMode = engine::render::FilterMode::Trilinear;
+            // Once uploaded the GPU holds the only copy; the pixels are made again if they are needed.
+            texture->ReleasePixelsAfterUpload([name](std::vector<uint8_t>& out) { out = ProceduralAssets::Make(name).pixels; });
         }
     }
     return cache.emplace(name, texture).first->second;

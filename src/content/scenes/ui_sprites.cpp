@@ -19,12 +19,12 @@ std::shared_ptr<engine::render::Texture> UiSprite(const std::string& name) {
     static std::map<std::string, std::shared_ptr<engine::render::Texture>> cache;
     auto it = cache.find(name);
     if (it != cache.end()) return it->second;
-    const TextureData& data = ProceduralAssets::Texture(name);
+    const TextureData data = ProceduralAssets::Make(name);
     std::shared_ptr<engine::render::Texture> texture;
     if (!data.empty()) {
         texture = engine::render::Texture::FromPixels(data.width, data.height, data.pixels.data(), false, true);
-        // The procedural assets keep these pixels; the texture's own copy goes once uploaded.
-        texture->ReleasePixelsAfterUpload([name](std::vector<uint8_t>& out) { out = ProceduralAssets::Texture(name).pixels; });
+        // Once uploaded the GPU holds the only copy; the pixels are made again if they are needed.
+        texture->ReleasePixelsAfterUpload([name](std::vector<uint8_t>& out) { out = ProceduralAssets::Make(name).pixels; });
     }
     cache.emplace(name, texture);
     return texture;

@@ -24,14 +24,14 @@ std::shared_ptr<Texture> SurfaceTexture(const std::string& name) {
     if (it != cache.end()) return it->second;
     // Nothing is drawn headless: a plain texture stands in and the pixels are never made.
     if (engine::Application::isHeadless()) return cache.emplace(name, Texture::Solid({1, 1, 1, 1})).first->second;
-    const TextureData& data = ProceduralAssets::Texture(name);
+    const TextureData data = ProceduralAssets::Make(name);
     std::shared_ptr<Texture> texture = data.empty()
                                            ? Texture::Solid({1, 1, 1, 1})
                                            : Texture::FromPixels(data.width, data.height, data.pixels.data(), true, true);
     texture->wrapMode = engine::render::WrapMode::Repeat;
     texture->filterMode = engine::render::FilterMode::Trilinear;
-    // The procedural assets keep these pixels; the texture's own copy goes once uploaded.
-    if (!data.empty()) texture->ReleasePixelsAfterUpload([name](std::vector<uint8_t>& out) { out = ProceduralAssets::Texture(name).pixels; });
+    // Once uploaded the GPU holds the only copy; the pixels are made again if they are needed.
+    if (!data.empty()) texture->ReleasePixelsAfterUpload([name](std::vector<uint8_t>& out) { out = ProceduralAssets::Make(name).pixels; });
     cache.emplace(name, texture);
     return texture;
 }

@@ -39,7 +39,7 @@ Vec3 AverageColour(const std::string& name) {
     static std::map<std::string, Vec3> cache;
     auto it = cache.find(name);
     if (it != cache.end()) return it->second;
-    const TextureData& t = ProceduralAssets::Texture(name);
+    const TextureData t = ProceduralAssets::Make(name);
     Vec3 sum{0};
     const size_t n = t.pixels.size() / 4;
     for (size_t i = 0; i < n; ++i) sum += Vec3{t.pixels[i * 4], t.pixels[i * 4 + 1], t.pixels[i * 4 + 2]};

@@ -72,11 +72,14 @@ DeviceState& state() {
 
 /// A context on `s.device` with the device's own attributes (a loopback's
 /// format) and those every output shares: the output limiter, so a loud moment
-/// (eight engines, a crash) never clips, and no effect sends (the game uses
-/// none; each voice's send buffers cost memory).
+/// (eight engines, a crash) never clips; no effect sends (the game uses none;
+/// each voice's send buffers cost memory); and only the sources the game
+/// leases, all mono (every clip is mono). OpenAL Soft before 1.20 still makes
+/// its 256 voices whatever is asked.
 bool MakeContext(DeviceState& s, std::initializer_list<ALCint> deviceAttributes = {}) {
     std::vector<ALCint> attributes(deviceAttributes);
-    attributes.insert(attributes.end(), {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, ALC_MAX_AUXILIARY_SENDS, 0, 0});
+    attributes.insert(attributes.end(), {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, ALC_MAX_AUXILIARY_SENDS, 0, ALC_MONO_SOURCES,
+                                         AudioDevice::kMaxSources, ALC_STEREO_SOURCES, 0, 0});
     s.context = alcCreateContext(s.device, attributes.data());
     if (!s.context || !alcMakeContextCurrent(s.context)) {
         if (s.context) alcDestroyContext(s.context);

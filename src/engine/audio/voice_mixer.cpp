@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/audio/audio_device.hpp"
 #include "engine/audio/audio_source.hpp"
@@ -72,9 +73,14 @@ VoiceMixer::VoiceId VoiceMixer::Add(Voice voice) {
     voices_.push_back(std::move(voice));
     Voice& v = voices_.back();
     VoiceId id = v.id;
-    if (!Bind(v, true)) {
+    const AudioClipPtr clip = v.clip;  // `v` may move while a source is taken from another voice
+    if (!Bind(v, true) && AudioDevice::generation() && AudioDevice::sourcesInUse() >= AudioDevice::kMaxSources &&
+        exhaustedWarned_ != AudioDevice::generation()) {
         // No source, nothing to steal. A one-shot that cannot be heard now would be
         // heard late or never: it still runs its time silently like any virtual voice.
+        exhaustedWarned_ = AudioDevice::generation();
+        Log::Warning("Audio: all " + std::to_string(AudioDevice::kMaxSources) + " sources are playing; \"" +
+                     clip->name() + "\" plays silently until one is free (said once per device)");
     }
     return id;
 }

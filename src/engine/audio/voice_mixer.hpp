@@ -117,6 +117,7 @@ private:
     uint64_t nextOrder_ = 1;
     bool globalPaused_ = false;
     float globalVolume_ = 1.0f;
+    uint64_t exhaustedWarned_ = 0;  // the device for which running out of sources was logged
     Vec3 listenerPosition_{0.0f};
     Quat listenerRotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cstdio>
 
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
@@ -58,8 +59,18 @@ GuiSystem::GuiSystem(World& world) : world_(world) {
     io.LogFilename = nullptr;
     io.Fonts->AddFontDefault();  // debug tools
     auto addFont = [&](const std::shared_ptr<render::Font>& f) -> ImFont* {
-        if (!f || !f->valid() || f->path().empty()) return nullptr;
-        return io.Fonts->AddFontFromFileTTF(f->path().c_str(), 32.0f);
+        if (!f || !f->valid()) return nullptr;
+        auto bytes = f->fileBytes();
+        if (!bytes || bytes->empty()) return nullptr;
+        fontFiles_.push_back(bytes);
+        // ImGui reads the bytes the game's font already holds (it only reads them,
+        // and does not free what it does not own).
+        ImFontConfig config;
+        config.FontDataOwnedByAtlas = false;
+        const std::string file = f->path().substr(f->path().find_last_of('/') + 1);
+        std::snprintf(config.Name, sizeof(config.Name), "%s, 32px", file.c_str());
+        return io.Fonts->AddFontFromMemoryTTF(const_cast<unsigned char*>(bytes->data()),
+                                              static_cast<int>(bytes->size()), 32.0f, &config);
     };
     regular_ = addFont(render::Font::Default());
     bold_ = addFont(render::Font::DefaultBold());

@@ -9,6 +9,7 @@
 //
 // Create it once at start-up: world.GetSubsystem<engine::GuiSystem>().
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -57,6 +58,9 @@ private:
 
     World& world_;
     ImGuiContext* context_ = nullptr;
+    /// The TrueType files ImGui reads its fonts from, shared with the game's own
+    /// fonts (one copy in memory; kept while ImGui may build its atlas again).
+    std::vector<std::shared_ptr<const std::vector<unsigned char>>> fontFiles_;
     ImFont* regular_ = nullptr;
     ImFont* bold_ = nullptr;
     bool frameOpen_ = false;

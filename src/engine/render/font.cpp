@@ -22,6 +22,11 @@ struct Range {
 constexpr Range kRanges[] = {{32, 95}, {160, 224}, {0x2013, 2}, {0x2018, 2}, {0x201C, 2}, {0x2022, 1},
                              {0x2026, 1}, {0x20AC, 1}, {0xFFFD, 1}};
 constexpr int kLadder[] = {10, 12, 14, 16, 18, 20, 24, 28, 32, 40, 48, 56, 64, 80, 96, 128, 160};
+/// From this baked size up an atlas holds only the characters asked for so far:
+/// big text is a few numbers and words, and every glyph of the ranges at 160 px
+/// would fill 2048 × 2048.
+constexpr int kOnDemandFrom = 48;
+constexpr int kMaxSide = 4096;
 
 stbtt_fontinfo* Info(void* p) { return static_cast<stbtt_fontinfo*>(p); }
 
@@ -37,6 +42,15 @@ struct Font::Atlas {
     int bakedSize = 0;
     std::shared_ptr<Texture> texture;
     std::map<uint32_t, stbtt_packedchar> chars;
+    // On demand (big sizes): the characters in the order they were packed, one
+    // batch per request that brought new ones. Packing the same batches again
+    // places every glyph where it was, so new ones are added to the same texture
+    // without moving the others.
+    bool onDemand = false;
+    std::shared_ptr<const std::vector<std::vector<uint32_t>>> batches;
+    // Textures outgrown by the glyphs: text laid out on them before (a text
+    // mesh, a batch not yet drawn) still draws from them.
+    std::vector<std::shared_ptr<Texture>> outgrown;
 };
 
 Font::~Font() { delete Info(info_); }
@@ -222,9 +236,51 @@ bool PackGlyphs(const std::vector<unsigned char>& ttf, int bakedSize, int side, 
     return ok != 0;
 }
 
+/// Packs `batches` of characters, one after the other, at `bakedSize` pixels
+/// into a `width` × `height` coverage image; false when they do not all fit.
+/// The same batches always land in the same places, whatever follows them.
+bool PackBatches(const std::vector<unsigned char>& ttf, int bakedSize, int width, int height,
+                 const std::vector<std::vector<uint32_t>>& batches, std::vector<uint8_t>& coverage,
+                 std::map<uint32_t, stbtt_packedchar>* chars) {
+    coverage.assign(static_cast<size_t>(width) * height, 0);
+    // Packed one texel in from the top and left edges (and padded on the right
+    // and below): every glyph has empty texels all round, so its filtered edges
+    // read the same wherever it sits.
+    stbtt_pack_context pack;
+    if (!stbtt_PackBegin(&pack, coverage.data() + width + 1, width - 1, height - 1, width, 1, nullptr)) return false;
+    bool ok = true;
+    for (const auto& batch : batches) {
+        std::vector<int> codepoints(batch.begin(), batch.end());
+        std::vector<stbtt_packedchar> packed(batch.size());
+        stbtt_pack_range range{};
+        range.font_size = static_cast<float>(bakedSize);
+        range.array_of_unicode_codepoints = codepoints.data();
+        range.num_chars = static_cast<int>(codepoints.size());
+        range.chardata_for_range = packed.data();
+        if (!stbtt_PackFontRanges(&pack, ttf.data(), 0, &range, 1)) {
+            ok = false;
+            break;
+        }
+        if (chars)
+            for (size_t i = 0; i < batch.size(); ++i) {
+                stbtt_packedchar c = packed[i];
+                c.x0 += 1, c.x1 += 1, c.y0 += 1, c.y1 += 1;  // from the packed area to the atlas
+                (*chars)[batch[i]] = c;
+            }
+    }
+    stbtt_PackEnd(&pack);
+    return ok;
+}
+
+/// The next atlas shape up: width and height double in turn.
+void Grow(int& width, int& height) {
+    if (width <= height) width *= 2;
+    else height *= 2;
+}
+
 }  // namespace
 
-const Font::Atlas& Font::AtlasFor(float pixelSize) const {
+Font::Atlas& Font::AtlasFor(float pixelSize) const {
     int baked = kLadder[std::size(kLadder) - 1];
     for (int step : kLadder)
         if (step >= pixelSize - 0.01f) {
@@ -236,31 +292,86 @@ const Font::Atlas& Font::AtlasFor(float pixelSize) const {
 
     auto atlas = std::make_unique<Atlas>();
     atlas->bakedSize = baked;
-    for (int side = 256; side <= 4096; side *= 2) {
-        std::vector<uint8_t> coverage;
-        std::vector<std::vector<stbtt_packedchar>> packed;
-        if (!PackGlyphs(*data_, baked, side, coverage, packed) && side < 4096) continue;
-        atlas->texture = Texture::FromAlpha(side, side, coverage.data());
-        // Once uploaded the coverage is baked again from the font's bytes whenever it is asked for.
-        atlas->texture->ReleasePixelsAfterUpload(
-            [ttf = data_, baked, side](std::vector<uint8_t>& out) {
+    if (baked >= kOnDemandFrom) {
+        atlas->onDemand = true;
+        atlas->batches = std::make_shared<const std::vector<std::vector<uint32_t>>>();
+    } else {
+        for (int side = 256; side <= kMaxSide; side *= 2) {
+            std::vector<uint8_t> coverage;
+            std::vector<std::vector<stbtt_packedchar>> packed;
+            if (!PackGlyphs(*data_, baked, side, coverage, packed) && side < kMaxSide) continue;
+            atlas->texture = std::make_shared<Texture>(side, side, false, TextureFormat::Alpha8);
+            // Once uploaded the coverage is baked again from the font's bytes whenever it is asked for.
+            atlas->texture->SetPixels(std::move(coverage), [ttf = data_, baked, side](std::vector<uint8_t>& out) {
                 std::vector<std::vector<stbtt_packedchar>> unused;
                 PackGlyphs(*ttf, baked, side, out, unused);
             });
-        for (size_t r = 0; r < std::size(kRanges); ++r)
-            for (uint32_t k = 0; k < kRanges[r].count; ++k) atlas->chars[kRanges[r].first + k] = packed[r][k];
-        break;
+            for (size_t r = 0; r < std::size(kRanges); ++r)
+                for (uint32_t k = 0; k < kRanges[r].count; ++k) atlas->chars[kRanges[r].first + k] = packed[r][k];
+            break;
+        }
     }
     auto& ref = *atlas;
     atlases_[baked] = std::move(atlas);
     return ref;
 }
 
+void Font::AddGlyphs(Atlas& atlas, const std::vector<uint32_t>& codepoints) const {
+    if (!atlas.onDemand) return;
+    std::vector<uint32_t> missing;
+    for (uint32_t raw : codepoints) {
+        const uint32_t cp = Available(raw);
+        if (cp == '\n' || cp == '\t' || cp == ' ' || atlas.chars.count(cp)) continue;
+        if (std::find(missing.begin(), missing.end(), cp) == missing.end()) missing.push_back(cp);
+    }
+    if (missing.empty()) return;
+
+    // Added after the glyphs already there, in the same texture while they fit.
+    auto batches = std::make_shared<std::vector<std::vector<uint32_t>>>(*atlas.batches);
+    batches->push_back(missing);
+    int width = atlas.texture ? atlas.texture->width() : 64, height = atlas.texture ? atlas.texture->height() : 64;
+    std::vector<uint8_t> coverage;
+    std::map<uint32_t, stbtt_packedchar> chars;
+    bool fits = PackBatches(*data_, atlas.bakedSize, width, height, *batches, coverage, &chars);
+    const bool sameTexture = fits && atlas.texture;
+    if (!fits) {
+        // A bigger texture, every glyph in one batch.
+        std::vector<uint32_t> all;
+        for (const auto& b : *batches) all.insert(all.end(), b.begin(), b.end());
+        std::sort(all.begin(), all.end());
+        batches->assign(1, all);
+        while (!fits && (width < kMaxSide || height < kMaxSide)) {
+            Grow(width, height);
+            chars.clear();
+            fits = PackBatches(*data_, atlas.bakedSize, width, height, *batches, coverage, &chars);
+        }
+        if (!fits) {
+            Log::Error("Render: the glyphs of " + path_ + " at " + std::to_string(atlas.bakedSize) +
+                       " px do not fit a " + std::to_string(kMaxSide) + " px atlas");
+            return;
+        }
+    }
+    std::shared_ptr<const std::vector<std::vector<uint32_t>>> packedBatches = batches;
+    Texture::PixelSource source = [ttf = data_, baked = atlas.bakedSize, width, height,
+                                   packedBatches](std::vector<uint8_t>& out) {
+        PackBatches(*ttf, baked, width, height, *packedBatches, out, nullptr);
+    };
+    if (!sameTexture) {
+        if (atlas.texture) atlas.outgrown.push_back(atlas.texture);
+        atlas.texture = std::make_shared<Texture>(width, height, false, TextureFormat::Alpha8);
+    }
+    // The glyphs there before keep their places: text laid out on them still draws right.
+    atlas.texture->SetPixels(std::move(coverage), std::move(source));
+    atlas.chars = std::move(chars);
+    atlas.batches = std::move(packedBatches);
+}
+
 const Texture* Font::Layout(const std::string& utf8, float pixelSize, Vec2 topLeft, std::vector<Glyph>& out) const {
     if (!info_ || utf8.empty() || pixelSize <= 0) return nullptr;
-    const Atlas& atlas = AtlasFor(pixelSize);
-    if (!atlas.texture) return nullptr;
+    Atlas& atlas = AtlasFor(pixelSize);
     const auto cps = DecodeUtf8(utf8);
+    AddGlyphs(atlas, cps);
+    if (!atlas.texture) return nullptr;
     const float scale = stbtt_ScaleForPixelHeight(Info(info_), pixelSize);
     const float atlasScale = pixelSize / atlas.bakedSize;  // baked glyphs to requested pixels
     const float lineHeight = LineHeight(pixelSize);

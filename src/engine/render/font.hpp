@@ -9,7 +9,10 @@
 //
 // Sizes: a request is served from the nearest baked size at or above it from
 // a fixed ladder (10 … 160 px) and scaled, so a UI that animates its text size
-// does not bake a new atlas every frame.
+// does not bake a new atlas every frame. Up to 40 px an atlas holds every
+// glyph of the font's ranges; bigger ones hold the characters asked for so
+// far, and a character asked for later is added (the texture grows when it
+// must; text laid out before keeps drawing from the texture it was laid out on).
 
 #include <map>
 #include <memory>
@@ -37,6 +40,9 @@ public:
 
     const std::string& path() const { return path_; }
     bool valid() const { return info_ != nullptr; }
+    /// The font file's bytes (null without a font file): shared, so another
+    /// user of the same file need not read it again.
+    std::shared_ptr<const std::vector<unsigned char>> fileBytes() const { return data_; }
 
     /// Width of the widest line and the height of all lines (line height × lines), pixels.
     Vec2 Measure(const std::string& utf8, float pixelSize) const;
@@ -61,7 +67,9 @@ public:
 private:
     Font() = default;
     struct Atlas;
-    const Atlas& AtlasFor(float pixelSize) const;
+    Atlas& AtlasFor(float pixelSize) const;
+    /// Packs the characters of `codepoints` an on-demand atlas lacks.
+    void AddGlyphs(Atlas& atlas, const std::vector<uint32_t>& codepoints) const;
     float Advance(uint32_t codepoint, uint32_t next, float scale) const;
     uint32_t Available(uint32_t codepoint) const;
 

@@ -85,6 +85,14 @@ void Texture::ReleasePixelsAfterUpload(PixelSource source) {
         std::vector<uint8_t>().swap(pixels_);
 }
 
+void Texture::SetPixels(std::vector<uint8_t> pixels, PixelSource source) {
+    const size_t size = static_cast<size_t>(width_) * height_ * bytesPerPixel();
+    if (pixels.size() != size) pixels.assign(size, 0);
+    pixels_ = std::move(pixels);
+    source_ = std::move(source);
+    Apply();
+}
+
 void Texture::SetPixel(int x, int y, Vec4 color) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     KeepPixels();

@@ -90,6 +90,10 @@ public:
     /// it is needed (pixels(), GetPixel, a new GL context). Headless (never
     /// uploaded) the copy simply stays.
     void ReleasePixelsAfterUpload(PixelSource source);
+    /// Takes `pixels` (width × height × bytesPerPixel() bytes; anything else
+    /// gives zeros) as the texture's new content, uploaded at its next use. With
+    /// a source the CPU copy goes after that upload, as ReleasePixelsAfterUpload.
+    void SetPixels(std::vector<uint8_t> pixels, PixelSource source = nullptr);
     /// Whether the CPU copy is held now.
     bool pixelsResident() const { return !pixels_.empty(); }
 

@@ -37,10 +37,19 @@ TEST_F(VoicePoolTest, ClipWithoutFreeSourcePlaysSilentlyAndIsHeardOnceOneFrees) 
         crowd.push_back(MakeSource(hum, true));
         crowd.back()->Play();
     }
+    std::vector<std::string> warnings;
+    const int sink = Log::AddSink([&](LogLevel level, const std::string& line) {
+        if (level == LogLevel::Warning) warnings.push_back(line);
+    });
     AudioSource* late = MakeSource(Sine(440.0f, 5.0f), true);
     late->Play();
+    MakeSource(hum, true)->Play();  // a second one waiting is not said again
+    Log::RemoveSink(sink);
+    ASSERT_EQ(warnings.size(), 1u) << "running out of sources is said, once";
+    EXPECT_NE(warnings[0].find("all " + std::to_string(AudioDevice::kMaxSources) + " sources"), std::string::npos);
+    EXPECT_NE(warnings[0].find("\"sine\""), std::string::npos) << "naming the clip that waits";
     EXPECT_TRUE(late->isPlaying());
-    EXPECT_EQ(AudioSystem::VoiceCount(), AudioDevice::kMaxSources + 1);
+    EXPECT_EQ(AudioSystem::VoiceCount(), AudioDevice::kMaxSources + 2);
     EXPECT_EQ(AudioSystem::AudibleVoiceCount(), AudioDevice::kMaxSources);
     Run(0.1f);
     EXPECT_GT(late->time(), 0.05f) << "a virtual voice still keeps time";

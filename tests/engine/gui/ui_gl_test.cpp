@@ -1,10 +1,12 @@
 // Draws a real frame (a window under Xvfb, or SDL's offscreen driver without
 // X): a canvas button with its caption and an immediate-mode window over it,
-// then reads the frame back and checks the pixels. Skipped when no display
-// and no GL context can be had.
+// then reads the frame back and checks the pixels; immediate-mode text in
+// the game's fonts, drawn again in a second GL context. Skipped when no
+// display and no GL context can be had.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <utility>
 
 #include "engine/core/application.hpp"
 #include "engine/core/world.hpp"
@@ -34,17 +36,46 @@ struct Rgb {
     int r, g, b;
 };
 
-TEST(UiGlTest, CanvasButtonWithTextAndAGuiWindowOnTopShowInTheFrame) {
+/// A world with the renderer and the GUI and a camera clearing to `background`
+/// (SDL's offscreen driver when there is no display).
+void SetUpWorld(World& world, Vec4 background) {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
     Application::ResetQuit();
-    World world;
     world.GetSubsystem<Renderer>();
     world.GetSubsystem<GuiSystem>();
-
     auto* cam = world.CreateGameObject("Main Camera")->AddComponent<Camera>();
     cam->clearFlags = CameraClearFlags::SolidColor;
-    cam->backgroundColor = {0, 0, 1, 1};
+    cam->backgroundColor = background;
+}
+
+/// The last of `frames` frames drawn in a new window (and GL context).
+struct Shot {
+    int code = 0;
+    std::vector<uint8_t> pixels;
+    int width = 0, height = 0;
+    bool guiDrew = false;
+};
+Shot Draw(World& world, int width, int height, int frames) {
+    platform::RunOptions options;
+    options.width = width;
+    options.height = height;
+    options.frames = frames;
+    options.keepLastFrame = true;  // the pixels are read after each frame was presented
+    Shot shot;
+    platform::Hooks hooks;
+    hooks.afterFrame = [&](World& w) {
+        platform::ReadLastFrame(shot.pixels, shot.width, shot.height);
+        shot.guiDrew = w.GetSubsystem<GuiSystem>().drawing();
+    };
+    shot.code = platform::Run(world, options, hooks);
+    Application::ResetQuit();
+    return shot;
+}
+
+TEST(UiGlTest, CanvasButtonWithTextAndAGuiWindowOnTopShowInTheFrame) {
+    World world;
+    SetUpWorld(world, {0, 0, 1, 1});
 
     // A green button from (40, 40) to (300, 120), y from the top, with a black caption.
     auto* canvas = world.CreateGameObject("Canvas")->AddComponent<ui::Canvas>();
@@ -67,25 +98,14 @@ TEST(UiGlTest, CanvasButtonWithTextAndAGuiWindowOnTopShowInTheFrame) {
     results->window.normal.backgroundColor = {1, 0, 0, 1};
     results->box.normal.backgroundColor = {1, 1, 0, 1};
 
-    platform::RunOptions options;
-    options.width = 640;
-    options.height = 360;
-    options.frames = 3;
-    options.keepLastFrame = true;  // the pixels are read after each frame was presented
-    std::vector<uint8_t> pixels;
-    int width = 0, height = 0;
-    bool drew = false;
-    platform::Hooks hooks;
-    hooks.afterFrame = [&](World& w) {
-        platform::ReadLastFrame(pixels, width, height);
-        drew = w.GetSubsystem<GuiSystem>().drawing();
-    };
-    const int code = platform::Run(world, options, hooks);
-    if (code == platform::kExitNoDisplay) GTEST_SKIP() << "no display and no offscreen GL context here";
-    ASSERT_EQ(code, 0);
-    ASSERT_EQ(width, 640);
-    ASSERT_EQ(height, 360);
-    ASSERT_TRUE(drew) << "the ImGui backends did not start";
+    const Shot shot = Draw(world, 640, 360, 3);
+    if (shot.code == platform::kExitNoDisplay) GTEST_SKIP() << "no display and no offscreen GL context here";
+    ASSERT_EQ(shot.code, 0);
+    ASSERT_EQ(shot.width, 640);
+    ASSERT_EQ(shot.height, 360);
+    ASSERT_TRUE(shot.guiDrew) << "the ImGui backends did not start";
+    const std::vector<uint8_t>& pixels = shot.pixels;
+    const int width = shot.width;
     auto at = [&](int x, int y) {
         const uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
         return Rgb{p[0], p[1], p[2]};
@@ -110,6 +130,48 @@ TEST(UiGlTest, CanvasButtonWithTextAndAGuiWindowOnTopShowInTheFrame) {
         }
     EXPECT_GT(dark, 300);
     EXPECT_GT(green, dark / 2);
+}
+
+/// White text in the regular and the bold font, on the camera's black.
+class Captions : public Component {
+public:
+    void OnGUI() override {
+        GUIStyle regular, bold;
+        regular.fontSize = bold.fontSize = 40;
+        bold.bold = true;
+        GUI::Label({20, 20, 300, 60}, "Lap 3/3", regular);
+        GUI::Label({20, 100, 300, 60}, "Best 1:02.5", bold);
+    }
+};
+
+TEST(UiGlTest, GuiTextInTheGamesFontsShowsAgainInANewContext) {
+    // The GUI's fonts are read from the bytes the game's fonts hold, and its
+    // atlas pixels go once on the GPU: a second context builds it again from them.
+    World world;
+    SetUpWorld(world, {0, 0, 0, 1});
+    world.CreateGameObject("Captions")->AddComponent<Captions>();
+
+    std::vector<int> litRows[2];  // lit pixels of each row band, per context
+    for (int context = 0; context < 2; ++context) {
+        SCOPED_TRACE(context == 0 ? "first context" : "second context");
+        const Shot shot = Draw(world, 400, 200, 2);
+        if (shot.code == platform::kExitNoDisplay) GTEST_SKIP() << "no display and no offscreen GL context here";
+        ASSERT_EQ(shot.code, 0);
+        ASSERT_TRUE(shot.guiDrew) << "the ImGui backends did not start";
+        ASSERT_EQ(shot.width, 400);
+        const std::vector<uint8_t>& pixels = shot.pixels;
+        const int width = shot.width;
+        // Rows 20..80 hold the regular caption, 100..160 the bold one (y from the top).
+        for (auto [top, bottom] : {std::pair{20, 80}, std::pair{100, 160}}) {
+            int lit = 0;
+            for (int y = top; y < bottom; ++y)
+                for (int x = 0; x < width; ++x) lit += pixels[(static_cast<size_t>(y) * width + x) * 4] > 128;
+            litRows[context].push_back(lit);
+        }
+        EXPECT_GT(litRows[context][0], 400) << "the regular caption shows";
+        EXPECT_GT(litRows[context][1], 400) << "the bold caption shows";
+    }
+    EXPECT_EQ(litRows[0], litRows[1]) << "the new context draws the same text";
 }
 
 }  // namespace

@@ -1,7 +1,14 @@
 // Text measuring and layout without a GL context.
 #include <gtest/gtest.h>
 
+#include <stb_truetype.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "engine/render/font.hpp"
+#include "engine/render/texture.hpp"
 
 using namespace engine;
 using render::Font;
@@ -63,6 +70,74 @@ TEST(Font, LayoutStaysInsideTheMeasuredBox) {
                 covered += atlas->GetPixel(x, y).a > 0.5f;
         EXPECT_GT(covered, 3);
     }
+}
+
+/// The coverage a glyph samples: its uv rectangle of the atlas, row by row.
+std::vector<uint8_t> Sampled(const render::Texture& atlas, const Font::Glyph& g) {
+    const int x0 = static_cast<int>(std::lround(g.uv.x * atlas.width())), x1 = static_cast<int>(std::lround(g.uv.z * atlas.width()));
+    const int y0 = static_cast<int>(std::lround(g.uv.y * atlas.height())), y1 = static_cast<int>(std::lround(g.uv.w * atlas.height()));
+    std::vector<uint8_t> out;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) out.push_back(atlas.pixels()[static_cast<size_t>(y) * atlas.width() + x]);
+    return out;
+}
+
+/// What the font file itself draws for `cp` at `bakedSize` pixels: what an atlas must hold.
+std::vector<uint8_t> Drawn(const std::string& path, uint32_t cp, float bakedSize) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    stbtt_fontinfo info;
+    if (!stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) return {};
+    int w = 0, h = 0;
+    unsigned char* bitmap = stbtt_GetCodepointBitmap(&info, 0, stbtt_ScaleForPixelHeight(&info, bakedSize),
+                                                     static_cast<int>(cp), &w, &h, nullptr, nullptr);
+    std::vector<uint8_t> out(bitmap, bitmap + static_cast<size_t>(w) * h);
+    stbtt_FreeBitmap(bitmap, nullptr);
+    return out;
+}
+
+TEST(Font, BigTextGetsEachCharacterWhenFirstAskedAndEarlierTextKeepsDrawing) {
+    // A font of its own, so no other test has asked it for characters yet.
+    const auto font = Font::Load(Font::DefaultBold()->path());
+    ASSERT_TRUE(font && font->valid());
+    const std::string path = font->path();
+    const float size = 160;  // the countdown's numbers
+    const Vec2 measured = font->Measure("1", size);
+
+    std::vector<Font::Glyph> one;
+    const render::Texture* first = font->Layout("1", size, Vec2(0), one);
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(Sampled(*first, one[0]), Drawn(path, '1', size));
+    EXPECT_EQ(font->Measure("1", size), measured) << "measuring does not depend on the glyphs baked";
+
+    // Characters asked for later lay out and draw; the earlier one stays where it was.
+    struct Case {
+        const char* text;
+        const char* letters;  // its visible characters, in order
+    };
+    for (const Case& c : {Case{"GO!", "GO!"}, Case{"1st 2nd", "1st2nd"},
+                          Case{"ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"}}) {
+        SCOPED_TRACE(c.text);
+        std::vector<Font::Glyph> glyphs;
+        const render::Texture* atlas = font->Layout(c.text, size, Vec2(10, 20), glyphs);
+        ASSERT_NE(atlas, nullptr);
+        const std::string letters = c.letters;
+        ASSERT_EQ(glyphs.size(), letters.size());
+        for (size_t i = 0; i < letters.size(); ++i) {
+            SCOPED_TRACE(std::string(1, letters[i]));
+            EXPECT_EQ(Sampled(*atlas, glyphs[i]), Drawn(path, static_cast<unsigned char>(letters[i]), size));
+        }
+        EXPECT_EQ(Sampled(*first, one[0]), Drawn(path, '1', size)) << "text laid out before still draws its glyph";
+        const Vec2 box = font->Measure(c.text, size);
+        EXPECT_LE(glyphs.back().topLeft.x + glyphs.back().size.x, 10 + box.x + 0.1f * size);
+    }
+    std::vector<Font::Glyph> again;
+    const render::Texture* grown = font->Layout("1", size, Vec2(0), again);
+    EXPECT_NE(grown, first) << "forty big glyphs outgrow the first texture";
+    EXPECT_EQ(Sampled(*grown, again[0]), Drawn(path, '1', size));
+    EXPECT_EQ(again[0].topLeft, one[0].topLeft);
+    EXPECT_EQ(again[0].size, one[0].size);
 }
 
 TEST(Font, Utf8DecodingReplacesBrokenBytes) {
