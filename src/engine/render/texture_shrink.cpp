@@ -35,6 +35,7 @@ std::vector<Span> Spans(int in, int out) {
 }  // namespace
 
 std::vector<uint8_t> Texture::ShrunkPixels(int width, int height) const {
+    const bool resident = pixelsResident();
     const std::vector<uint8_t>& src = pixels();
     const std::vector<Span> xs = Spans(width_, width), ys = Spans(height_, height);
     std::vector<uint8_t> out(static_cast<size_t>(width) * height * 4);
@@ -61,6 +62,8 @@ std::vector<uint8_t> Texture::ShrunkPixels(int width, int height) const {
             q[2] = a > 0 ? byte(b / a) : 0;
             q[3] = byte(a / area);
         }
+    // Pixels made again from the source for this go again: the GPU has them.
+    if (!resident && source_) std::vector<uint8_t>().swap(pixels_);
     return out;
 }
 

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -55,7 +57,8 @@ protected:
 };
 
 TEST_F(WindowEventsTest, F12SavesNumberedScreenshotsAndClosingEndsTheRun) {
-    const auto dir = std::filesystem::temp_directory_path() / "korvanta-f12-test";
+    // Its own folder: another run of the suite at the same time must not share it.
+    const auto dir = std::filesystem::temp_directory_path() / ("korvanta-f12-test-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     World world;
     auto* pause = world.CreateGameObject("Pause")->AddComponent<PauseRecorder>();
