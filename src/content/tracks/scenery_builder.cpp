@@ -130,15 +130,15 @@ void AddGableRoof(MeshBuilder& m, const Frame& f, float w, float d, float eaves,
 
 // --- trees and rocks -----------------------------------------------------------
 
-/// One tree into `m`: in full, or (`far`) with two sides fewer to each of
-/// its trunks and crowns, no caps that face down or hide inside the crown,
-/// and flat leaves, for a camera 70 m and more away. Both draw the same
-/// random numbers from `c.rng`.
+/// One tree into `m`: in full, or (`far`) with three-sided trunks, no caps
+/// that face down or hide inside the crown, and flat leaves, for a camera
+/// 70 m and more away (the crowns keep their sides: fewer would light
+/// differently). Both draw the same random numbers from `c.rng`.
 void AddTreeShape(Context& c, const SceneryPlacement& s, const Vec3& base, MeshBuilder& m, bool far) {
     const float k = s.scale;
     const Quat up = engine::IdentityQuat();
     const TrackTheme& th = c.theme;
-    auto sides = [&](int n) { return far ? std::max(3, n - 2) : n; };
+    auto sides = [&](int n) { return far ? 3 : n; };  // a trunk's
     auto capped = [&](bool caps) { return caps && !far; };
     const TreeStyle style = c.rng.Value() < th.secondTreeShare ? th.secondTrees : th.trees;
     const Vec4 leaf = c.rng.Value() < 0.5f ? th.foliage : th.foliageAlt;
@@ -148,8 +148,8 @@ void AddTreeShape(Context& c, const SceneryPlacement& s, const Vec3& base, MeshB
             const float h = style == th.trees ? 1.0f : 0.7f;
             const Vec4 crown = style == th.trees ? leaf : th.foliageAlt;
             m.AddFrustum(base, 0.28f * k, 0.18f * k, 2.6f * k * h, sides(5), up, th.trunk, capped(false));
-            m.AddFrustum(base + Vec3{0, 2.0f * k * h, 0}, 1.5f * k, 2.3f * k, 1.6f * k * h, sides(6), up, crown, capped(true));
-            m.AddFrustum(base + Vec3{0, 3.6f * k * h, 0}, 2.3f * k, 0, 2.6f * k * h, sides(6), up, Shade(crown, 1.1f), capped(false));
+            m.AddFrustum(base + Vec3{0, 2.0f * k * h, 0}, 1.5f * k, 2.3f * k, 1.6f * k * h, 6, up, crown, capped(true));
+            m.AddFrustum(base + Vec3{0, 3.6f * k * h, 0}, 2.3f * k, 0, 2.6f * k * h, 6, up, Shade(crown, 1.1f), capped(false));
             break;
         }
         case TreeStyle::Conifer:
@@ -158,20 +158,20 @@ void AddTreeShape(Context& c, const SceneryPlacement& s, const Vec3& base, MeshB
             const Vec4 body = style == TreeStyle::SnowConifer ? th.foliage : leaf;
             // Six-sided cones; the upper one's underside is inside the lower one and left out.
             m.AddFrustum(base, 0.25f * k, 0.18f * k, 1.6f * k, sides(4), up, th.trunk, capped(false));
-            m.AddFrustum(base + Vec3{0, 1.3f * k, 0}, 2.1f * k, 0, 4.6f * k, sides(6), up, body, capped(true));
-            m.AddFrustum(base + Vec3{0, 3.8f * k, 0}, 1.5f * k, 0, 4.0f * k, sides(6), up, top, capped(false));
+            m.AddFrustum(base + Vec3{0, 1.3f * k, 0}, 2.1f * k, 0, 4.6f * k, 6, up, body, capped(true));
+            m.AddFrustum(base + Vec3{0, 3.8f * k, 0}, 1.5f * k, 0, 4.0f * k, 6, up, top, capped(false));
             break;
         }
         case TreeStyle::DwarfPine: {
             m.AddFrustum(base, 0.18f * k, 0.12f * k, 0.9f * k, sides(5), up, th.trunk, capped(false));
-            m.AddFrustum(base + Vec3{0, 0.7f * k, 0}, 1.6f * k, 0, 2.2f * k, sides(6), up, leaf, capped(true));
-            m.AddFrustum(base + Vec3{0, 1.8f * k, 0}, 1.0f * k, 0, 1.6f * k, sides(6), up, Shade(leaf, 1.15f), capped(true));
+            m.AddFrustum(base + Vec3{0, 0.7f * k, 0}, 1.6f * k, 0, 2.2f * k, 6, up, leaf, capped(true));
+            m.AddFrustum(base + Vec3{0, 1.8f * k, 0}, 1.0f * k, 0, 1.6f * k, 6, up, Shade(leaf, 1.15f), capped(true));
             break;
         }
         case TreeStyle::Cypress: {
             m.AddFrustum(base, 0.22f * k, 0.16f * k, 1.2f * k, sides(5), up, th.trunk, capped(false));
-            m.AddFrustum(base + Vec3{0, 0.9f * k, 0}, 0.75f * k, 0.95f * k, 2.5f * k, sides(6), up, th.foliage, capped(true));
-            m.AddFrustum(base + Vec3{0, 3.4f * k, 0}, 0.95f * k, 0, 6.0f * k, sides(6), up, Shade(th.foliage, 1.1f), capped(false));
+            m.AddFrustum(base + Vec3{0, 0.9f * k, 0}, 0.75f * k, 0.95f * k, 2.5f * k, 6, up, th.foliage, capped(true));
+            m.AddFrustum(base + Vec3{0, 3.4f * k, 0}, 0.95f * k, 0, 6.0f * k, 6, up, Shade(th.foliage, 1.1f), capped(false));
             break;
         }
         case TreeStyle::Palm: {
@@ -197,12 +197,12 @@ void AddTreeShape(Context& c, const SceneryPlacement& s, const Vec3& base, MeshB
         }
         case TreeStyle::Cactus: {
             const float height = 3.2f * k;
-            m.AddFrustum(base, 0.35f * k, 0.3f * k, height, sides(6), up, leaf, true);  // its top shows
+            m.AddFrustum(base, 0.35f * k, 0.3f * k, height, 6, up, leaf, true);  // its top shows
             for (int side : {-1, 1}) {
                 float at = c.rng.Range(1.0f, 1.8f) * k;
                 float reach = 0.7f * k * static_cast<float>(side);
                 m.AddBox(base + Vec3{reach * 0.6f, at, 0}, {std::fabs(reach) + 0.2f, 0.38f * k, 0.38f * k}, up, leaf);
-                m.AddFrustum(base + Vec3{reach, at, 0}, 0.2f * k, 0.18f * k, 1.1f * k, sides(5), up, leaf, true);
+                m.AddFrustum(base + Vec3{reach, at, 0}, 0.2f * k, 0.18f * k, 1.1f * k, 5, up, leaf, true);
             }
             break;
         }
