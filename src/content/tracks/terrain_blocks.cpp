@@ -26,15 +26,16 @@ GroundBlocks AddGroundBlocks(MeshBuilder& ground, int nx, int nz) {
     if (nx <= 0 || nz <= 0) return out;
     constexpr int B = GroundBlocks::kBlockCells;
     auto index = [&](int i, int j) { return j * (nx + 1) + i; };
-    const std::vector<Vec3> fine = ground.vertices;  // the grid's own vertices (skirt-free, as given)
-    auto height = [&](int i, int j) { return fine[index(i, j)].y; };
+    // The grid's own vertices come first; far corners added below go after them.
+    const size_t gridVertices = static_cast<size_t>(nx + 1) * (nz + 1);
+    auto height = [&](int i, int j) { return ground.vertices[index(i, j)].y; };
     // A far corner on a block's edge is lowered by as much as a far edge
     // from it would pass above the fine vertex it skips, so no far edge ever
     // passes above the finer edge of a near neighbour (a ray over that edge
     // would pass under the far block). Far blocks share these corners, so
     // they meet each other exactly.
-    std::vector<int> farCorner(fine.size(), -1);
-    std::vector<float> farHeight(fine.size(), 0);
+    std::vector<int> farCorner(gridVertices, -1);
+    std::vector<float> farHeight(gridVertices, 0);
     auto corner = [&](int i, int j) {
         const int k = index(i, j);
         if (farCorner[k] >= 0) return k;
@@ -57,7 +58,7 @@ GroundBlocks AddGroundBlocks(MeshBuilder& ground, int nx, int nz) {
         farHeight[k] = h;
         farCorner[k] = k;
         if (h < height(i, j)) {
-            const Vec3 at{fine[k].x, h, fine[k].z}, normal = ground.normals[k];
+            const Vec3 at{ground.vertices[k].x, h, ground.vertices[k].z}, normal = ground.normals[k];
             const engine::Vec4 colour = ground.colors[k];
             const engine::Vec2 uv = ground.uv[k];
             farCorner[k] = ground.AddVertex(at, normal, colour, uv);
