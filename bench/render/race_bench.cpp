@@ -96,6 +96,7 @@ struct Options {
     bool adaptive = false;
     float scale = 0;  // > 0: this render scale, fixed
     std::string screenshot;
+    std::string frameTimes;  // a file for every measured frame's time, ms, one a line
     /// > 0: every frame advances the game by this much (the race then plays the
     /// same however fast frames draw, so screenshots of two builds match) and the
     /// warm-up and measured stretch count game frames, not the wall clock.
@@ -172,12 +173,13 @@ bool ParseArgs(int argc, char** argv, Options& o) {
         else if (a == "--adaptive") o.adaptive = true;
         else if (a == "--scale" && (v = next())) o.scale = static_cast<float>(std::atof(v));
         else if (a == "--screenshot" && (v = next())) o.screenshot = v;
+        else if (a == "--frame-times" && (v = next())) o.frameTimes = v;
         else if (a == "--frame-seconds" && (v = next())) o.frameSeconds = std::atof(v);
         else {
             std::fprintf(stderr,
                          "render_race_bench: cannot use '%s'\nusage: render_race_bench [--track 1-9] [--seconds S] "
                          "[--warmup S] [--size WxH] [--breakdown] [--no-hud] [--quality low|medium|high] "
-                         "[--adaptive] [--scale S] [--screenshot FILE] [--frame-seconds S]\n",
+                         "[--adaptive] [--scale S] [--screenshot FILE] [--frame-times FILE] [--frame-seconds S]\n",
                          a.c_str());
             return false;
         }
@@ -361,6 +363,15 @@ int main(int argc, char** argv) {
     if (frameMs.empty()) {
         std::fprintf(stderr, "render_race_bench: track %d: no frames were measured (did the race start?)\n", o.track);
         return 1;
+    }
+    if (!o.frameTimes.empty()) {
+        // In the order drawn, to see whether slow frames come alone or in runs.
+        if (FILE* f = std::fopen(o.frameTimes.c_str(), "w")) {
+            for (double ms : frameMs) std::fprintf(f, "%.3f\n", ms);
+            std::fclose(f);
+        } else {
+            std::fprintf(stderr, "render_race_bench: cannot write %s\n", o.frameTimes.c_str());
+        }
     }
     const double p50 = Percentile(frameMs, 0.5);
     nlohmann::json out;

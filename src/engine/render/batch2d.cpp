@@ -106,12 +106,19 @@ void Batch2D::SetTexture(const Texture* texture) {
 void Batch2D::Quad(Vec2 topLeft, Vec2 size, Vec4 color, const Texture* texture, Vec4 uv, float rotationDegrees,
                    Vec2 pivot) {
     if (!active_ || size.x == 0 || size.y == 0 || color.a <= 0) return;
-    // A whole, upright sprite drawn smaller than its texture, at a whole
-    // number of pixels, reads a copy shrunk to that size texel for pixel.
+    // A whole, upright sprite drawn smaller than its texture reads a copy
+    // shrunk to its size in whole pixels, texel for pixel. A size kept to its
+    // picture's shape is rarely whole (a pedal 122.7 pixels wide): the
+    // rectangle is then drawn at the whole size about its centre, under half
+    // a pixel narrower or wider each way.
     if (texture && rotationDegrees == 0 && uv == Vec4(0, 0, 1, 1)) {
-        const float w = std::round(size.x), h = std::round(size.y);
-        if (std::fabs(size.x - w) < 0.01f && std::fabs(size.y - h) < 0.01f)
-            if (const Texture* shrunk = texture->ShrunkTo(static_cast<int>(w), static_cast<int>(h))) texture = shrunk;
+        const Vec2 whole = glm::round(size);
+        if (whole.x >= 1 && whole.y >= 1)
+            if (const Texture* shrunk = texture->ShrunkTo(static_cast<int>(whole.x), static_cast<int>(whole.y))) {
+                texture = shrunk;
+                topLeft += (size - whole) * 0.5f;
+                size = whole;
+            }
     }
     SetTexture(texture);
     Vec2 corners[4] = {topLeft, topLeft + Vec2(size.x, 0), topLeft + size, topLeft + Vec2(0, size.y)};

@@ -394,7 +394,7 @@ public:
         float size;
     };
     static constexpr Placed kSame{{10, 10}, 256}, kShrunk{{280, 10}, 186}, kShrunkMips{{480, 10}, 128},
-        kEnlarged{{480, 200}, 128};
+        kEnlarged{{480, 200}, 128}, kBetweenPixels{{280.3f, 200.2f}, 120.4f};
     void Render(World&) override {
         auto& batch = render::Batch2D::Get();
         batch.Begin(Application::screenWidth(), Application::screenHeight());
@@ -402,13 +402,17 @@ public:
         batch.Quad(kShrunk.topLeft, {kShrunk.size, kShrunk.size}, {1, 1, 1, 1}, big.get());
         batch.Quad(kShrunkMips.topLeft, {kShrunkMips.size, kShrunkMips.size}, {1, 1, 1, 1}, bigWithMips.get());
         batch.Quad(kEnlarged.topLeft, {kEnlarged.size, kEnlarged.size}, {1, 1, 1, 1}, small.get());
+        batch.Quad(kBetweenPixels.topLeft, {kBetweenPixels.size, kBetweenPixels.size}, {1, 1, 1, 1}, big.get());
         batch.End();
     }
     std::shared_ptr<render::Texture> big = Quadrants(256, false), bigWithMips = Quadrants(256, true),
                                      small = Quadrants(64, false);
 };
 
-// Sprites keep their colours and every part of their picture at any size. A
+// Sprites keep their colours and every part of their picture at any size,
+// also once they are read from copies shrunk to the size they are drawn at
+// (made after a few frames; a size between whole pixels is drawn at the
+// nearest whole one about the same centre). A
 // software rasteriser's fast path for textured rectangles (Mesa's llvmpipe,
 // taken for BGRA textures drawn into a frame without depth, which the 2D pass
 // draws into) leaves shrunk pictures out in whole tiles and enlarged ones
@@ -420,7 +424,7 @@ TEST_F(RenderGlTest, SpritesShowTheirWholePictureAtAnySize) {
     platform::RunOptions options;
     options.width = 640;
     options.height = 360;
-    options.frames = 2;
+    options.frames = 2 + render::Texture::kAsksBeforeShrinking;  // the last frames read the shrunk copies
     options.keepLastFrame = true;
     platform::Hooks hooks;
     hooks.afterFrame = [&](World&) { platform::ReadLastFrame(pixels, width, height); };
@@ -434,7 +438,8 @@ TEST_F(RenderGlTest, SpritesShowTheirWholePictureAtAnySize) {
     } cases[] = {{"own size", SpritePass::kSame},
                  {"shrunk", SpritePass::kShrunk},
                  {"shrunk with mip levels", SpritePass::kShrunkMips},
-                 {"enlarged", SpritePass::kEnlarged}};
+                 {"enlarged", SpritePass::kEnlarged},
+                 {"shrunk to a size between whole pixels", SpritePass::kBetweenPixels}};
     const struct {
         const char* name;
         float u, v;
