@@ -79,8 +79,9 @@ GroundBlocks AddGroundBlocks(MeshBuilder& ground, int nx, int nz) {
             part.triangleCount = ground.TriangleCount() - part.firstTriangle;
 
             // The far version: cells between every second grid line, split
-            // along the same diagonal as the fine cells, kept only where it
-            // lies within kFarError of the land at every fine vertex.
+            // along the same diagonal as the fine cells, kept where it lies
+            // within kMostFarError of the land at every fine vertex, and
+            // drawn from as much farther on as it strays beyond kFarError.
             const std::vector<int> xs = CoarseLines(i0, i1), zs = CoarseLines(j0, j1);
             if (xs.size() == static_cast<size_t>(i1 - i0 + 1) && zs.size() == static_cast<size_t>(j1 - j0 + 1)) {
                 out.parts.push_back(part);  // no coarser than it is
@@ -96,14 +97,15 @@ GroundBlocks AddGroundBlocks(MeshBuilder& ground, int nx, int nz) {
                 const float c = farHeight[index(x0, z1)], d = farHeight[index(x1, z1)];
                 return v >= u ? a + v * (c - a) + u * (d - c) : a + u * (b - a) + v * (d - b);
             };
-            bool close = true;
-            for (size_t q = 0; q + 1 < zs.size() && close; ++q)
-                for (size_t p = 0; p + 1 < xs.size() && close; ++p)
-                    for (int j = zs[q]; j <= zs[q + 1] && close; ++j)
-                        for (int i = xs[p]; i <= xs[p + 1] && close; ++i)
-                            close = std::fabs(farSurface(i, j, xs[p], xs[p + 1], zs[q], zs[q + 1]) - height(i, j)) <=
-                                    GroundBlocks::kFarError;
-            if (close) {
+            float strays = 0;
+            for (size_t q = 0; q + 1 < zs.size() && strays <= GroundBlocks::kMostFarError; ++q)
+                for (size_t p = 0; p + 1 < xs.size(); ++p)
+                    for (int j = zs[q]; j <= zs[q + 1]; ++j)
+                        for (int i = xs[p]; i <= xs[p + 1]; ++i)
+                            strays = std::max(strays, std::fabs(farSurface(i, j, xs[p], xs[p + 1], zs[q], zs[q + 1]) -
+                                                                height(i, j)));
+            if (strays <= GroundBlocks::kMostFarError) {
+                part.farScale = std::max(1.0f, strays / GroundBlocks::kFarError);
                 part.farFirstTriangle = static_cast<int>(out.farTriangles.size() / 3);
                 auto add = [&](int a, int b, int c) {
                     const Vec3 n = glm::cross(ground.vertices[b] - ground.vertices[a], ground.vertices[c] - ground.vertices[a]);

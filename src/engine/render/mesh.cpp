@@ -134,7 +134,7 @@ std::vector<Mesh::Part> LaidOutParts(const std::vector<Vec3>& vertices, const st
     for (const Mesh::PartLayout& l : layout) {
         const bool fits = l.firstTriangle >= 0 && l.triangleCount > 0 && l.firstTriangle + l.triangleCount <= triangles &&
                           l.farFirstTriangle >= 0 && l.farTriangleCount >= 0 &&
-                          l.farFirstTriangle + l.farTriangleCount <= farCount;
+                          l.farFirstTriangle + l.farTriangleCount <= farCount && l.farScale >= 1.0f;
         if (!fits) return {};
     }
     for (int i : farTriangles)
@@ -150,6 +150,7 @@ std::vector<Mesh::Part> LaidOutParts(const std::vector<Vec3>& vertices, const st
         if (l.farTriangleCount > 0) {
             p.farFirstIndex = farBase + l.farFirstTriangle * 3;
             p.farIndexCount = l.farTriangleCount * 3;
+            p.farScale = l.farScale;
         }
         Vec3 lo(1e30f), hi(-1e30f);
         auto hold = [&](int from, int n) {

@@ -80,6 +80,9 @@ public:
         /// in the part's place from afar; no indices: the part itself is.
         int farFirstIndex = 0;
         int farIndexCount = 0;
+        /// The far triangles are drawn from this many times the renderer's
+        /// far distance on (nearer, the part's own, in the far colour).
+        float farScale = 1.0f;
     };
     static constexpr float kPartMetres = 64.0f;
     /// Meshes with fewer triangles stay whole.
@@ -94,13 +97,17 @@ public:
     /// `farTriangles` that covers the same ground more cheaply and is drawn
     /// instead from afar (its edges where it meets the other parts must be
     /// theirs, or hidden, as the builder sees fit). The far triangles are
-    /// never part of the mesh's own triangles. A layout that does not fit the
-    /// triangles is dropped (logged) and the mesh is drawn as if it had none.
+    /// never part of the mesh's own triangles. A far version that strays
+    /// further from the part than most can be kept for farther away: from
+    /// `farScale` (at least 1) times the renderer's far distance on, where it
+    /// strays as little on screen. A layout that does not fit the triangles
+    /// is dropped (logged) and the mesh is drawn as if it had none.
     struct PartLayout {
         int firstTriangle = 0;
         int triangleCount = 0;
         int farFirstTriangle = 0;
         int farTriangleCount = 0;
+        float farScale = 1.0f;
     };
     void SetPartLayout(std::vector<PartLayout> parts, std::vector<int> farTriangles);
     bool hasFarTriangles() const { return !farTriangles_.empty() && !partLayout_.empty(); }

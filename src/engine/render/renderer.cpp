@@ -849,10 +849,11 @@ PartRuns VisiblePartRuns(const std::vector<render::Mesh::Part>& parts, const Mat
             continue;
         }
         const Vec3 outside = glm::max(glm::abs(cameraPosition - b.center) - b.extents, Vec3(0));
-        const bool isFar = texturedDistance > 0 && glm::length(outside) > texturedDistance;
+        const float distance = glm::length(outside);
+        const bool isFar = texturedDistance > 0 && distance > texturedDistance;
         // A part drawn in one list is never bridged over by the other (it would be drawn twice).
         if (isFar) {
-            add(runs.far, farOf(p), farEnd);
+            add(runs.far, distance > texturedDistance * p.farScale ? farOf(p) : p, farEnd);
             nearEnd = -1;
         } else {
             add(runs.near, p, nearEnd);

@@ -55,7 +55,8 @@ struct PartRuns {
 };
 /// The parts (at `model`) inside the view's six `frustum` planes (inside
 /// where dot(plane.xyz, p) + plane.w >= 0), near and far of `cameraPosition`
-/// by `texturedDistance`, as runs: parts next to each other in the buffer go
+/// by `texturedDistance` (a far part as its far triangles from its farScale
+/// times that on, as itself before), as runs: parts next to each other in the buffer go
 /// into one run, and so do two with only a few hidden triangles between them
 /// (a draw call costs more than clipping those); a part of one list is never
 /// inside a run of the other.

@@ -1,6 +1,7 @@
 // The land in blocks: every cell drawn once, block by block, and each far
 // version standing for its block's land closely, never opening a gap to a
-// finer neighbour, and left out where the land is too rough for it.
+// finer neighbour, kept for farther away where the land is rougher, and
+// left out where it is too rough for them.
 
 #include <gtest/gtest.h>
 
@@ -76,8 +77,11 @@ TEST(GroundBlocks, EveryCellIsDrawnOnceBlockByBlockFacingUp) {
 
 TEST(GroundBlocks, FarVersionsFollowTheLandAndAreLeftOutWhereItIsRough) {
     const int nx = 12, nz = 8;
-    // Gentle slopes and one sharp spike in the block of cells 4-7 x 0-3.
-    auto h = [](int i, int j) { return 0.3f * i + 0.1f * j * j + (i == 5 && j == 1 ? 9.0f : 0.0f); };
+    // Gentle slopes, one sharp spike in the block of cells 4-7 x 0-3 and a
+    // smaller bump in the block of cells 8-11 x 4-7.
+    auto h = [](int i, int j) {
+        return 0.3f * i + 0.1f * j * j + (i == 5 && j == 1 ? 9.0f : 0.0f) + (i == 9 && j == 5 ? 5.0f : 0.0f);
+    };
     MeshBuilder m = Land(nx, nz, h);
     const GroundBlocks blocks = AddGroundBlocks(m, nx, nz);
     ASSERT_EQ(blocks.parts.size(), 6u);
@@ -90,13 +94,16 @@ TEST(GroundBlocks, FarVersionsFollowTheLandAndAreLeftOutWhereItIsRough) {
             continue;
         }
         EXPECT_EQ(p.farTriangleCount, 8) << "2 x 2 cells twice as wide for 4 x 4";
+        // The bump's block strays up to 5 m: drawn from 2.5 times the far distance on.
+        if (b == 5) EXPECT_NEAR(p.farScale, 5.0f / GroundBlocks::kFarError, 0.05f);
+        else EXPECT_LE(p.farScale, 1.0f);
         EXPECT_LE(p.farFirstTriangle + p.farTriangleCount, static_cast<int>(blocks.farTriangles.size() / 3));
         // Over every fine vertex of the block the far surface is there, and close to the land.
         for (int j = j0; j <= j0 + 4; ++j)
             for (int i = i0; i <= i0 + 4; ++i) {
                 const float far = SurfaceAt(m, blocks.farTriangles, p.farFirstTriangle, p.farTriangleCount, i * kCell, j * kCell);
                 ASSERT_FALSE(std::isnan(far)) << i << "," << j;
-                EXPECT_LE(std::fabs(far - h(i, j)), GroundBlocks::kFarError + 1e-3f) << i << "," << j;
+                EXPECT_LE(std::fabs(far - h(i, j)), GroundBlocks::kFarError * p.farScale + 1e-3f) << i << "," << j;
             }
     }
 }

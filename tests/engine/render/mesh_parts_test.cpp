@@ -84,7 +84,7 @@ TEST(MeshParts, ALaidOutMeshKeepsItsBuildersOrderAndAppendsItsFarTriangles) {
     v.push_back({20, -5, 20});               // a far vertex below the ground
     const std::vector<uint32_t> grid = idx;
     const std::vector<int> far = {0, 5, 24, 0, 24, 4, 24, 25, 24};
-    std::vector<Mesh::PartLayout> layout = {{0, 16, 0, 2}, {16, 16, 2, 1}};
+    std::vector<Mesh::PartLayout> layout = {{0, 16, 0, 2}, {16, 16, 2, 1, 2.5f}};
     const auto parts = render::LaidOutParts(v, layout, far, idx, 3, 96);
     ASSERT_EQ(parts.size(), 2u);
     EXPECT_TRUE(std::equal(grid.begin(), grid.end(), idx.begin())) << "the triangles stay in the builder's order";
@@ -96,6 +96,8 @@ TEST(MeshParts, ALaidOutMeshKeepsItsBuildersOrderAndAppendsItsFarTriangles) {
     EXPECT_EQ(parts[0].farIndexCount, 6);
     EXPECT_EQ(parts[1].farFirstIndex, static_cast<int>(grid.size()) + 6);
     EXPECT_EQ(idx[parts[1].farFirstIndex + 1], 25u);
+    EXPECT_FLOAT_EQ(parts[0].farScale, 1.0f);
+    EXPECT_FLOAT_EQ(parts[1].farScale, 2.5f) << "its far triangles kept for farther away";
     EXPECT_FLOAT_EQ(parts[0].bounds.min().y, 0.0f);
     EXPECT_FLOAT_EQ(parts[1].bounds.min().y, -5.0f) << "a part's box holds its far triangles too";
 
@@ -107,7 +109,8 @@ TEST(MeshParts, ALaidOutMeshKeepsItsBuildersOrderAndAppendsItsFarTriangles) {
     for (const Case& c : {Case{"a run past the triangles", {{0, 16}, {16, 17}}, {}},
                           Case{"a far run past the far triangles", {{0, 32, 0, 4}}, far},
                           Case{"a far corner past the vertices", {{0, 32, 0, 1}}, {0, 1, 99}},
-                          Case{"an empty run", {{0, 0}}, {}}}) {
+                          Case{"an empty run", {{0, 0}}, {}},
+                          Case{"far triangles drawn nearer than the far distance", {{0, 32, 0, 1, 0.5f}}, far}}) {
         SCOPED_TRACE(c.name);
         std::vector<uint32_t> same = grid;
         EXPECT_TRUE(render::LaidOutParts(v, c.layout, c.far, same, 3, 96).empty());
@@ -215,6 +218,18 @@ TEST(MeshParts, FarPartsAreDrawnAsTheirFarTriangles) {
     const PartRuns bridged = VisiblePartRuns(parts, Mat4(1.0f), planes, {0, 2, 500}, 120);
     ASSERT_EQ(bridged.far.size(), 1u);
     EXPECT_EQ(bridged.far[0], std::make_pair(3600 + 13 * 18, 17 * 18));
+
+    // Far versions kept for three times the far distance (360 m): parts
+    // 13-17 (nearest points 150-350 m away) are drawn far as themselves,
+    // 18-29 as their far triangles.
+    parts[16].bounds = Bounds::FromMinMax({-5, 0, 800}, {5, 1, 850});
+    for (auto& p : parts) p.farScale = 3.0f;
+    const PartRuns rougher = VisiblePartRuns(parts, Mat4(1.0f), planes, {0, 2, 500}, 120);
+    ASSERT_EQ(rougher.near.size(), 1u);
+    EXPECT_EQ(rougher.near[0], std::make_pair(10 * 90, 3 * 90));
+    ASSERT_EQ(rougher.far.size(), 2u);
+    EXPECT_EQ(rougher.far[0], std::make_pair(13 * 90, 5 * 90));
+    EXPECT_EQ(rougher.far[1], std::make_pair(3600 + 18 * 18, 12 * 18));
 }
 
 }  // namespace
