@@ -107,18 +107,21 @@ void Batch2D::Quad(Vec2 topLeft, Vec2 size, Vec4 color, const Texture* texture, 
                    Vec2 pivot) {
     if (!active_ || size.x == 0 || size.y == 0 || color.a <= 0) return;
     // A whole, upright sprite drawn smaller than its texture reads a copy
-    // shrunk to its size in whole pixels, texel for pixel. A size kept to its
-    // picture's shape is rarely whole (a pedal 122.7 pixels wide): the
-    // rectangle is then drawn at the whole size about its centre, under half
-    // a pixel narrower or wider each way.
+    // shrunk to its size in whole pixels, texel for pixel, on whole pixels
+    // (a software GPU's nearest texel is then the same on either side of a
+    // triangle's edge), over its picture's rectangle only. A size kept to its
+    // picture's shape is rarely whole (a pedal 122.7 pixels wide): the sprite
+    // is then drawn at the whole size about its centre, under half a pixel
+    // narrower or wider each way.
     if (texture && rotationDegrees == 0 && uv == Vec4(0, 0, 1, 1)) {
         const Vec2 whole = glm::round(size);
         if (whole.x >= 1 && whole.y >= 1)
-            if (const Texture* shrunk = texture->ShrunkTo(static_cast<int>(whole.x), static_cast<int>(whole.y))) {
-                texture = shrunk;
-                topLeft += (size - whole) * 0.5f;
-                size = whole;
-            }
+            if (const Texture* shrunk = texture->ShrunkTo(static_cast<int>(whole.x), static_cast<int>(whole.y)))
+                if (const Texture::Footprint* footprint = shrunk->footprint()) {
+                    SetTexture(shrunk);
+                    Footprinted(glm::round(topLeft + (size - whole) * 0.5f), whole, color, *shrunk, *footprint);
+                    return;
+                }
     }
     SetTexture(texture);
     Vec2 corners[4] = {topLeft, topLeft + Vec2(size.x, 0), topLeft + size, topLeft + Vec2(0, size.y)};
@@ -135,6 +138,21 @@ void Batch2D::Quad(Vec2 topLeft, Vec2 size, Vec4 color, const Texture* texture, 
     static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
     for (int i : kOrder)
         vertices_.push_back({corners[i].x, corners[i].y, uvs[i].x, uvs[i].y, color.r, color.g, color.b, color.a});
+}
+
+void Batch2D::Footprinted(Vec2 topLeft, Vec2 size, Vec4 color, const Texture& texture, const Texture::Footprint& f) {
+    // Only the rectangle the sprite's picture lies in: its clear margins
+    // would cost a software GPU as much a pixel as the picture does.
+    if (f.empty()) return;
+    const Vec2 texels(static_cast<float>(texture.width()), static_cast<float>(texture.height()));
+    const Vec2 uv0 = Vec2(static_cast<float>(f.x0), static_cast<float>(f.y0)) / texels;
+    const Vec2 uv1 = Vec2(static_cast<float>(f.x1), static_cast<float>(f.y1)) / texels;
+    const Vec2 a = topLeft + uv0 * size, b = topLeft + uv1 * size;
+    const Vertex corners[4] = {{a.x, a.y, uv0.x, uv0.y, color.r, color.g, color.b, color.a},
+                               {b.x, a.y, uv1.x, uv0.y, color.r, color.g, color.b, color.a},
+                               {b.x, b.y, uv1.x, uv1.y, color.r, color.g, color.b, color.a},
+                               {a.x, b.y, uv0.x, uv1.y, color.r, color.g, color.b, color.a}};
+    for (int i : {0, 1, 2, 0, 2, 3}) vertices_.push_back(corners[i]);
 }
 
 void Batch2D::RoundedRect(Vec2 topLeft, Vec2 size, float radius, Vec4 color) {

@@ -109,6 +109,21 @@ public:
     const Texture* ShrunkTo(int width, int height) const;
     static constexpr int kAsksBeforeShrinking = 3;
 
+    /// Where a sprite's picture lies within its texels: the smallest
+    /// rectangle holding every texel that is not wholly clear, from (x0, y0)
+    /// to (x1, y1) in texels; empty when every texel is clear. (Cutting a
+    /// round button's corners off too was measured: the extra triangles'
+    /// edges cost a software GPU more than the clear pixels they leave out.)
+    struct Footprint {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool empty() const { return x1 <= x0 || y1 <= y0; }
+    };
+    /// Worked out from the pixels (RGBA8; Alpha8 reads its one channel).
+    Footprint FootprintOfPixels() const;
+    /// The footprint of a shrunk copy (drawn texel for pixel, so what lies
+    /// outside it need not be drawn): null for any other texture.
+    const Footprint* footprint() const { return hasFootprint_ ? &footprint_ : nullptr; }
+
 private:
     void EnsurePixels() const;
     void KeepPixels();
@@ -132,6 +147,8 @@ private:
         std::shared_ptr<Texture> texture;
     };
     mutable std::vector<Shrunk> shrunk_;
+    Footprint footprint_;
+    bool hasFootprint_ = false;
     std::vector<uint8_t> ShrunkPixels(int width, int height) const;
 };
 

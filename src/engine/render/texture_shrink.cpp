@@ -67,6 +67,21 @@ std::vector<uint8_t> Texture::ShrunkPixels(int width, int height) const {
     return out;
 }
 
+Texture::Footprint Texture::FootprintOfPixels() const {
+    const std::vector<uint8_t>& px = pixels();
+    const int stride = bytesPerPixel(), alpha = format_ == TextureFormat::Alpha8 ? 0 : 3;
+    auto seen = [&](int x, int y) { return px[(static_cast<size_t>(y) * width_ + x) * stride + alpha] != 0; };
+    Footprint f;
+    f.x0 = width_, f.y0 = height_;
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x)
+            if (seen(x, y)) {
+                f.x0 = std::min(f.x0, x), f.y0 = std::min(f.y0, y);
+                f.x1 = std::max(f.x1, x + 1), f.y1 = std::max(f.y1, y + 1);
+            }
+    return f.empty() ? Footprint{} : f;
+}
+
 const Texture* Texture::ShrunkTo(int width, int height) const {
     if (format_ != TextureFormat::RGBA8 || width <= 0 || height <= 0 || width > width_ || height > height_ ||
         (width == width_ && height == height_))
@@ -89,6 +104,8 @@ const Texture* Texture::ShrunkTo(int width, int height) const {
     auto t = std::make_shared<Texture>(width, height, false);
     t->filterMode = FilterMode::Point;
     t->pixels_ = ShrunkPixels(width, height);
+    t->footprint_ = t->FootprintOfPixels();
+    t->hasFootprint_ = true;
     // Made again from this texture whenever the copy is needed; this texture outlives it.
     t->ReleasePixelsAfterUpload([this, width, height](std::vector<uint8_t>& out) { out = ShrunkPixels(width, height); });
     it->texture = std::move(t);

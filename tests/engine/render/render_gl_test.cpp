@@ -4,6 +4,7 @@
 // display and no GL context can be had.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -384,6 +385,20 @@ std::shared_ptr<render::Texture> Quadrants(int side, bool mipmaps) {
     return t;
 }
 
+/// A yellow disc filling a clear square, its rim band red.
+std::shared_ptr<render::Texture> Disc(int side) {
+    std::vector<uint8_t> rgba(static_cast<size_t>(side) * side * 4, 0);
+    const float r = side * 0.5f;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const float d = std::hypot(x + 0.5f - r, y + 0.5f - r);
+            if (d >= r) continue;
+            uint8_t* p = &rgba[(static_cast<size_t>(y) * side + x) * 4];
+            p[0] = 255, p[1] = d > r * 0.85f ? 0 : 255, p[2] = 0, p[3] = 255;
+        }
+    return render::Texture::FromPixels(side, side, rgba.data());
+}
+
 /// Draws the four-colour picture at its own size, shrunk (with and without mip
 /// levels) and enlarged.
 class SpritePass : public Subsystem {
@@ -394,7 +409,7 @@ public:
         float size;
     };
     static constexpr Placed kSame{{10, 10}, 256}, kShrunk{{280, 10}, 186}, kShrunkMips{{480, 10}, 128},
-        kEnlarged{{480, 200}, 128}, kBetweenPixels{{280.3f, 200.2f}, 120.4f};
+        kEnlarged{{480, 200}, 128}, kBetweenPixels{{280.3f, 200.2f}, 120.4f}, kDisc{{10, 270}, 88};
     void Render(World&) override {
         auto& batch = render::Batch2D::Get();
         batch.Begin(Application::screenWidth(), Application::screenHeight());
@@ -403,10 +418,11 @@ public:
         batch.Quad(kShrunkMips.topLeft, {kShrunkMips.size, kShrunkMips.size}, {1, 1, 1, 1}, bigWithMips.get());
         batch.Quad(kEnlarged.topLeft, {kEnlarged.size, kEnlarged.size}, {1, 1, 1, 1}, small.get());
         batch.Quad(kBetweenPixels.topLeft, {kBetweenPixels.size, kBetweenPixels.size}, {1, 1, 1, 1}, big.get());
+        batch.Quad(kDisc.topLeft, {kDisc.size, kDisc.size}, {1, 1, 1, 1}, disc.get());
         batch.End();
     }
     std::shared_ptr<render::Texture> big = Quadrants(256, false), bigWithMips = Quadrants(256, true),
-                                     small = Quadrants(64, false);
+                                     small = Quadrants(64, false), disc = Disc(176);
 };
 
 // Sprites keep their colours and every part of their picture at any size,
@@ -461,6 +477,24 @@ TEST_F(RenderGlTest, SpritesShowTheirWholePictureAtAnySize) {
                         << c.name << ", " << q.name << " at (" << x << ", " << y << "): " << got.r << " " << got.g
                         << " " << got.b;
                 }
+    // The disc, drawn over its picture's rectangle once shrunk: its red rim
+    // all round (where it touches the rectangle's sides too), nothing in the
+    // clear corners.
+    const Vec2 centre = SpritePass::kDisc.topLeft + Vec2(SpritePass::kDisc.size * 0.5f);
+    const float r = SpritePass::kDisc.size * 0.5f;
+    for (int k = 0; k < 8; ++k) {
+        const float a = k * 0.25f * kPi;
+        const Vec2 rim = centre + Vec2(std::cos(a), std::sin(a)) * (r * (k % 2 ? 0.93f : 0.97f));
+        const Rgb got = At(static_cast<int>(rim.x), static_cast<int>(rim.y));
+        EXPECT_TRUE(got.r > 200 && got.g < 60) << "rim at " << k * 45 << " degrees: " << got.r << " " << got.g << " " << got.b;
+        const Vec2 corner = centre + Vec2(std::cos(a), std::sin(a)) * (r * 1.3f);
+        if (k % 2 == 1) {
+            const Rgb clear = At(static_cast<int>(corner.x), static_cast<int>(corner.y));
+            EXPECT_LT(clear.r + clear.g, 60) << "corner at " << k * 45 << " degrees";
+        }
+    }
+    const Rgb middle = At(static_cast<int>(centre.x), static_cast<int>(centre.y));
+    EXPECT_TRUE(middle.r > 200 && middle.g > 200 && middle.b < 60);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Texture pixels on the CPU side (no GL context): the one-channel format,
-// what a pixel source must give back, and copies shrunk to a sprite's size.
+// what a pixel source must give back, copies shrunk to a sprite's size and
+// the outline of the picture they are drawn in.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/render/texture.hpp"
@@ -95,6 +97,47 @@ TEST(Texture, OnlySmallerSizesOfColourTexturesAreShrunkAndOnlyAFew) {
     for (int s = 1; s <= 4; ++s) EXPECT_NE(ShrunkAfterAsking(*t, s, s), nullptr) << s;
     for (int i = 0; i < 5; ++i) EXPECT_EQ(t->ShrunkTo(5, 5), nullptr);
     EXPECT_NE(t->ShrunkTo(2, 2), nullptr) << "the made ones stay";
+}
+
+TEST(Texture, AFootprintHoldsEveryTexelNotWhollyClear) {
+    // 40 x 30: a disc of radius 10 about (15, 14), faint at its rim (the
+    // faint texels count), then one opaque texel more at (36, 3); the rest clear.
+    std::vector<uint8_t> px(40 * 30 * 4, 0);
+    auto put = [&](int x, int y, uint8_t a) { px[(static_cast<size_t>(y) * 40 + x) * 4 + 3] = a; };
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const float d = std::hypot(x + 0.5f - 15.0f, y + 0.5f - 14.0f);
+            if (d < 10) put(x, y, d > 9 ? 1 : 255);
+        }
+    const auto disc = render::Texture::FromPixels(40, 30, px.data());
+    const render::Texture::Footprint f = disc->FootprintOfPixels();
+    EXPECT_EQ(f.x0, 5);
+    EXPECT_EQ(f.y0, 4);
+    EXPECT_EQ(f.x1, 25);
+    EXPECT_EQ(f.y1, 24);
+    put(36, 3, 255);
+    const auto two = render::Texture::FromPixels(40, 30, px.data());
+    const render::Texture::Footprint g = two->FootprintOfPixels();
+    EXPECT_EQ(g.x1, 37);
+    EXPECT_EQ(g.y0, 3);
+    EXPECT_EQ(g.x0, 5);
+    EXPECT_EQ(g.y1, 24);
+
+    // Wholly clear: nothing to draw. Alpha8 reads its one channel.
+    EXPECT_TRUE(render::Texture::FromPixels(8, 8, nullptr)->FootprintOfPixels().empty());
+    std::vector<uint8_t> coverage(16, 0);
+    coverage[5] = 9;
+    const render::Texture::Footprint a = render::Texture::FromAlpha(4, 4, coverage.data())->FootprintOfPixels();
+    EXPECT_EQ(std::make_pair(a.x0, a.y0), std::make_pair(1, 1));
+    EXPECT_EQ(std::make_pair(a.x1, a.y1), std::make_pair(2, 2));
+
+    // Shrunk copies carry theirs; other textures have none.
+    EXPECT_EQ(disc->footprint(), nullptr);
+    const render::Texture* shrunk = ShrunkAfterAsking(*disc, 20, 15);
+    ASSERT_NE(shrunk, nullptr);
+    ASSERT_NE(shrunk->footprint(), nullptr);
+    EXPECT_EQ(shrunk->footprint()->x0, 2);
+    EXPECT_EQ(shrunk->footprint()->x1, 13);
 }
 
 }  // namespace
