@@ -544,9 +544,11 @@ void Renderer::RenderNow(World& world) {
         gpu_->current = 0;
         ++stats_.drawCalls;
     }
-    // Hand the 3D pass to the GPU now: a software GPU's other threads draw it
-    // while this one lays out and draws the 2D pass.
-    gl::Flush();
+    // No flush here, though it would hand the frame so far to a software
+    // GPU's threads early: with Mesa 22's llvmpipe a flush between the 3D and
+    // the 2D pass corrupted its heap now and then (6 of 70 races crashed in a
+    // soak with the shader compiler kept, none of 168 without the flush), and
+    // it saved little: the stretch above already waits for the 3D image.
 }
 
 void Renderer::SetQuality(const render::QualitySettings& settings) {
