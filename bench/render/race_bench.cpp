@@ -97,6 +97,10 @@ struct Options {
     float scale = 0;  // > 0: this render scale, fixed
     std::string screenshot;
     std::string frameTimes;  // a file for every measured frame's time, ms, one a line
+    /// Every second measured frame leaves this out ("hud", "3d" or a group:
+    /// sky, terrain, ...): the two kinds of frame, drawn in turns, show what
+    /// it costs with the machine's load falling on both alike.
+    std::string alternate;
     /// > 0: every frame advances the game by this much (the race then plays the
     /// same however fast frames draw, so screenshots of two builds match) and the
     /// warm-up and measured stretch count game frames, not the wall clock.
@@ -157,6 +161,22 @@ double Percentile(std::vector<double> v, double p) {
     return v[i];
 }
 
+/// The groups --alternate leaves out (0: the HUD instead); false for an unknown name.
+bool AlternateMask(const std::string& part, uint32_t& mask) {
+    mask = 0;
+    if (part == "hud") return true;
+    if (part == "3d") {
+        mask = ~0u;
+        return true;
+    }
+    for (int g = 0; g < kGroupCount; ++g)
+        if (part == kGroupNames[g]) {
+            mask = 1u << g;
+            return true;
+        }
+    return false;
+}
+
 bool ParseArgs(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -174,18 +194,29 @@ bool ParseArgs(int argc, char** argv, Options& o) {
         else if (a == "--scale" && (v = next())) o.scale = static_cast<float>(std::atof(v));
         else if (a == "--screenshot" && (v = next())) o.screenshot = v;
         else if (a == "--frame-times" && (v = next())) o.frameTimes = v;
+        else if (a == "--alternate" && (v = next())) {
+            uint32_t mask = 0;
+            if (!AlternateMask(v, mask)) {
+                std::fprintf(stderr, "render_race_bench: --alternate takes hud, 3d or a group (sky, terrain, road, scenery, "
+                                     "cars, particles, transparent, other), not '%s'\n", v);
+                return false;
+            }
+            o.alternate = v;
+        }
         else if (a == "--frame-seconds" && (v = next())) o.frameSeconds = std::atof(v);
         else {
             std::fprintf(stderr,
                          "render_race_bench: cannot use '%s'\nusage: render_race_bench [--track 1-9] [--seconds S] "
                          "[--warmup S] [--size WxH] [--breakdown] [--no-hud] [--quality low|medium|high] "
-                         "[--adaptive] [--scale S] [--screenshot FILE] [--frame-times FILE] [--frame-seconds S]\n",
+                         "[--adaptive] [--scale S] [--screenshot FILE] [--frame-times FILE] [--alternate hud|3d|GROUP] [--frame-seconds S]\n",
                          a.c_str());
             return false;
         }
     }
     return o.track >= 1 && o.track <= 9 && o.seconds > 0;
 }
+
+
 
 }  // namespace
 
@@ -218,6 +249,9 @@ int main(int argc, char** argv) {
     renderer.profiling.skyGroup = kSky;
     auto& canvases = world.GetSubsystem<ui::EventSystem>();
     canvases.drawCanvases = o.hud;
+    uint32_t alternateMask = 0;
+    if (!o.alternate.empty()) AlternateMask(o.alternate, alternateMask);
+    std::vector<double> withMs, withoutMs;  // --alternate: the frames drawn whole, and those without the part
     if (o.adaptive) render::Quality::SetAdaptiveScale(world, true);
     if (o.scale > 0) {  // for this run only: the preset stays stored
         render::QualitySettings q = renderer.quality();
@@ -287,6 +321,11 @@ int main(int argc, char** argv) {
         w.time.targetFrameRate = -1;  // the race camera asks for 60 frames a second; measured here is how fast they draw
         // Every 20th measured frame counts shaded pixels (and is left out of the timing).
         renderer.profiling.countShadedPixels = measuring && frameIndex % 20 == 0;
+        if (!o.alternate.empty()) {
+            const bool without = measuring && (frameIndex & 1);
+            if (alternateMask) renderer.profiling.skipGroups = without ? alternateMask : 0u;
+            else canvases.drawCanvases = o.hud && !without;
+        }
     };
     hooks.afterFrame = [&](World& w) {
         const auto now = Clock::now();
@@ -317,6 +356,7 @@ int main(int argc, char** argv) {
                     groupOverdraw[g].push_back(static_cast<double>(s.groups[g].shadedPixels) / pixels);
             } else if (!afterBreakdown) {
                 frameMs.push_back(ms);
+                if (!o.alternate.empty()) ((frameIndex & 1) ? withoutMs : withMs).push_back(ms);
             }
             afterBreakdown = false;
             drawCalls.push_back(s.drawCalls);
@@ -398,6 +438,18 @@ int main(int argc, char** argv) {
                                   {"triangles", groupTriangles[g] / std::max(1, statFrames)},
                                   {"overdraw", Percentile(groupOverdraw[g], 0.5)}};
     out["groups"] = groups;
+    if (!o.alternate.empty() && !withMs.empty() && !withoutMs.empty()) {
+        auto mean = [](const std::vector<double>& v) {
+            double t = 0;
+            for (double m : v) t += m;
+            return t / static_cast<double>(v.size());
+        };
+        out["alternate"] = {{"part", o.alternate},
+                            {"frames", withMs.size() + withoutMs.size()},
+                            {"mean_ms_with", mean(withMs)},
+                            {"mean_ms_without", mean(withoutMs)},
+                            {"cost_ms", mean(withMs) - mean(withoutMs)}};
+    }
     out["ui_draw_calls"] = render::Batch2D::Get().drawCalls();
     out["peak_memory_mb"] = static_cast<double>(PeakMemoryKb()) / 1024.0;
     out["resident_at_end_mb"] = residentAtEnd;
