@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/render/texture.hpp"
 
@@ -109,35 +110,24 @@ TEST(Texture, AFootprintHoldsEveryTexelNotWhollyClear) {
             const float d = std::hypot(x + 0.5f - 15.0f, y + 0.5f - 14.0f);
             if (d < 10) put(x, y, d > 9 ? 1 : 255);
         }
+    auto rect = [](const render::Texture::Footprint& f) { return std::vector<int>{f.x0, f.y0, f.x1, f.y1}; };
     const auto disc = render::Texture::FromPixels(40, 30, px.data());
-    const render::Texture::Footprint f = disc->FootprintOfPixels();
-    EXPECT_EQ(f.x0, 5);
-    EXPECT_EQ(f.y0, 4);
-    EXPECT_EQ(f.x1, 25);
-    EXPECT_EQ(f.y1, 24);
+    EXPECT_EQ(rect(disc->FootprintOfPixels()), (std::vector<int>{5, 4, 25, 24}));
     put(36, 3, 255);
-    const auto two = render::Texture::FromPixels(40, 30, px.data());
-    const render::Texture::Footprint g = two->FootprintOfPixels();
-    EXPECT_EQ(g.x1, 37);
-    EXPECT_EQ(g.y0, 3);
-    EXPECT_EQ(g.x0, 5);
-    EXPECT_EQ(g.y1, 24);
+    EXPECT_EQ(rect(render::Texture::FromPixels(40, 30, px.data())->FootprintOfPixels()), (std::vector<int>{5, 3, 37, 24}));
 
     // Wholly clear: nothing to draw. Alpha8 reads its one channel.
     EXPECT_TRUE(render::Texture::FromPixels(8, 8, nullptr)->FootprintOfPixels().empty());
     std::vector<uint8_t> coverage(16, 0);
     coverage[5] = 9;
-    const render::Texture::Footprint a = render::Texture::FromAlpha(4, 4, coverage.data())->FootprintOfPixels();
-    EXPECT_EQ(std::make_pair(a.x0, a.y0), std::make_pair(1, 1));
-    EXPECT_EQ(std::make_pair(a.x1, a.y1), std::make_pair(2, 2));
+    EXPECT_EQ(rect(render::Texture::FromAlpha(4, 4, coverage.data())->FootprintOfPixels()), (std::vector<int>{1, 1, 2, 2}));
 
     // Shrunk copies carry theirs; other textures have none.
     EXPECT_EQ(disc->footprint(), nullptr);
     const render::Texture* shrunk = ShrunkAfterAsking(*disc, 20, 15);
     ASSERT_NE(shrunk, nullptr);
     ASSERT_NE(shrunk->footprint(), nullptr);
-    EXPECT_EQ(shrunk->footprint()->x0, 2);
-    EXPECT_EQ(shrunk->footprint()->x1, 13);
+    EXPECT_EQ(rect(*shrunk->footprint()), (std::vector<int>{2, 2, 13, 12})) << "the disc in half as many texels";
 }
 
 }  // namespace
