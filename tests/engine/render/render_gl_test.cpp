@@ -32,9 +32,20 @@ using namespace engine;
 namespace {
 
 // A picture's path of this process's own: the preset cases run side by side.
-std::string TempPng(const std::string& name) {
-    return (std::filesystem::temp_directory_path() / (name + "_" + std::to_string(getpid()) + ".png")).string();
-}
+/// A PNG path of this process's own in the temporary folder, gone again with this.
+struct TempPng {
+    explicit TempPng(const std::string& name)
+        : path((std::filesystem::temp_directory_path() / (name + "_" + std::to_string(getpid()) + ".png")).string()) {
+        std::filesystem::remove(path);
+    }
+    ~TempPng() {
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+    }
+    TempPng(const TempPng&) = delete;
+    TempPng& operator=(const TempPng&) = delete;
+    const std::string path;
+};
 
 std::shared_ptr<render::Mesh> Box() {
     // 24 vertices: each face its own corners so normals stay flat.
@@ -156,9 +167,8 @@ TEST_P(RenderQualityGlTest, LitBoxTransparentPaneAndPanelTextShowInTheFrame) {
     options.width = 640;
     options.height = 360;
     options.frames = 3;
-    const std::string png = TempPng("korvanta_render_gl_test");
-    std::filesystem::remove(png);
-    options.screenshotPath = png;
+    const TempPng png("korvanta_render_gl_test");
+    options.screenshotPath = png.path;
     bool hadWindow = false;
     platform::Hooks hooks;
     hooks.afterFrame = [&](World&) {
@@ -217,8 +227,8 @@ TEST_P(RenderQualityGlTest, LitBoxTransparentPaneAndPanelTextShowInTheFrame) {
 
     // The PNG written at exit holds the same frame.
     int pw = 0, ph = 0, channels = 0;
-    unsigned char* loaded = stbi_load(png.c_str(), &pw, &ph, &channels, 4);
-    ASSERT_NE(loaded, nullptr) << png;
+    unsigned char* loaded = stbi_load(png.path.c_str(), &pw, &ph, &channels, 4);
+    ASSERT_NE(loaded, nullptr) << png.path;
     EXPECT_EQ(pw, 640);
     EXPECT_EQ(ph, 360);
     EXPECT_EQ(std::vector<uint8_t>(loaded, loaded + pw * ph * 4), pixels);
@@ -240,8 +250,8 @@ TEST_F(RenderGlTest, ScreenshotDuringARunIsTheNextFrame) {
     auto* cam = camGo->AddComponent<Camera>();
     cam->clearFlags = CameraClearFlags::SolidColor;
     cam->backgroundColor = {0.2f, 0.2f, 0.8f, 1};
-    const std::string png = TempPng("korvanta_render_gl_next_frame");
-    std::filesystem::remove(png);
+    const TempPng shot("korvanta_render_gl_next_frame");
+    const std::string& png = shot.path;
     platform::RunOptions options;
     options.width = 320;
     options.height = 180;
@@ -328,7 +338,8 @@ TEST_F(RenderGlTest, TextTagsBlobShadowsAndParticlesShow) {
     options.width = 640;
     options.height = 360;
     options.frames = 2;
-    options.screenshotPath = TempPng("korvanta_render_gl_extras");
+    const TempPng png("korvanta_render_gl_extras");
+    options.screenshotPath = png.path;
     platform::Hooks hooks;
     hooks.afterFrame = [&](World&) { platform::ReadLastFrame(pixels, width, height); };
     const int code = platform::Run(world, options, hooks);

@@ -1,5 +1,6 @@
 // The computer racers' names resource: comments, missing fields, invalid JSON.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -21,8 +22,10 @@ class NamesFile : public ::testing::Test {
 protected:
     void SetUp() override {
         saved_ = engine::Resources::AssetDirectory();
-        dir_ = fs::temp_directory_path() / ("korvanta_names_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // One folder, removed whole: a case's name ("Test/Param") holds a slash.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        dir_ = fs::temp_directory_path() / ("korvanta_names_" + std::to_string(::getpid()) + "_" + name);
         fs::create_directories(dir_);
         engine::Resources::SetAssetDirectory(dir_.string());
     }
