@@ -101,6 +101,7 @@ struct Options {
     /// sky, terrain, ...): the two kinds of frame, drawn in turns, show what
     /// it costs with the machine's load falling on both alike.
     std::string alternate;
+    uint32_t alternateGroups = 0;  // the groups it stands for (0: the HUD)
     /// > 0: every frame advances the game by this much (the race then plays the
     /// same however fast frames draw, so screenshots of two builds match) and the
     /// warm-up and measured stretch count game frames, not the wall clock.
@@ -154,6 +155,12 @@ nlohmann::json ResidentMemory() {
     return {{"heap", heap}, {"anonymous", anon}, {"llvm_library", llvm}, {"other_files", files}};
 }
 
+double Mean(const std::vector<double>& v) {
+    double total = 0;
+    for (double x : v) total += x;
+    return v.empty() ? 0 : total / static_cast<double>(v.size());
+}
+
 double Percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
@@ -195,8 +202,7 @@ bool ParseArgs(int argc, char** argv, Options& o) {
         else if (a == "--screenshot" && (v = next())) o.screenshot = v;
         else if (a == "--frame-times" && (v = next())) o.frameTimes = v;
         else if (a == "--alternate" && (v = next())) {
-            uint32_t mask = 0;
-            if (!AlternateMask(v, mask)) {
+            if (!AlternateMask(v, o.alternateGroups)) {
                 std::fprintf(stderr, "render_race_bench: --alternate takes hud, 3d or a group (sky, terrain, road, scenery, "
                                      "cars, particles, transparent, other), not '%s'\n", v);
                 return false;
@@ -215,8 +221,6 @@ bool ParseArgs(int argc, char** argv, Options& o) {
     }
     return o.track >= 1 && o.track <= 9 && o.seconds > 0;
 }
-
-
 
 }  // namespace
 
@@ -249,8 +253,6 @@ int main(int argc, char** argv) {
     renderer.profiling.skyGroup = kSky;
     auto& canvases = world.GetSubsystem<ui::EventSystem>();
     canvases.drawCanvases = o.hud;
-    uint32_t alternateMask = 0;
-    if (!o.alternate.empty()) AlternateMask(o.alternate, alternateMask);
     std::vector<double> withMs, withoutMs;  // --alternate: the frames drawn whole, and those without the part
     if (o.adaptive) render::Quality::SetAdaptiveScale(world, true);
     if (o.scale > 0) {  // for this run only: the preset stays stored
@@ -323,7 +325,7 @@ int main(int argc, char** argv) {
         renderer.profiling.countShadedPixels = measuring && frameIndex % 20 == 0;
         if (!o.alternate.empty()) {
             const bool without = measuring && (frameIndex & 1);
-            if (alternateMask) renderer.profiling.skipGroups = without ? alternateMask : 0u;
+            if (o.alternateGroups) renderer.profiling.skipGroups = without ? o.alternateGroups : 0u;
             else canvases.drawCanvases = o.hud && !without;
         }
     };
@@ -419,8 +421,7 @@ int main(int argc, char** argv) {
     out["size"] = std::to_string(o.width) + "x" + std::to_string(o.height);
     out["frames"] = frameMs.size();
     out["fps_median"] = 1000.0 / p50;
-    out["fps_mean"] = 1000.0 * static_cast<double>(frameMs.size()) /
-                      std::max(1e-9, [&] { double t = 0; for (double m : frameMs) t += m; return t; }());
+    out["fps_mean"] = 1000.0 / std::max(1e-9, Mean(frameMs));
     out["frame_ms_p50"] = p50;
     out["frame_ms_p95"] = Percentile(frameMs, 0.95);
     out["frame_ms_max"] = Percentile(frameMs, 1.0);
@@ -439,16 +440,11 @@ int main(int argc, char** argv) {
                                   {"overdraw", Percentile(groupOverdraw[g], 0.5)}};
     out["groups"] = groups;
     if (!o.alternate.empty() && !withMs.empty() && !withoutMs.empty()) {
-        auto mean = [](const std::vector<double>& v) {
-            double t = 0;
-            for (double m : v) t += m;
-            return t / static_cast<double>(v.size());
-        };
         out["alternate"] = {{"part", o.alternate},
                             {"frames", withMs.size() + withoutMs.size()},
-                            {"mean_ms_with", mean(withMs)},
-                            {"mean_ms_without", mean(withoutMs)},
-                            {"cost_ms", mean(withMs) - mean(withoutMs)}};
+                            {"mean_ms_with", Mean(withMs)},
+                            {"mean_ms_without", Mean(withoutMs)},
+                            {"cost_ms", Mean(withMs) - Mean(withoutMs)}};
     }
     out["ui_draw_calls"] = render::Batch2D::Get().drawCalls();
     out["peak_memory_mb"] = static_cast<double>(PeakMemoryKb()) / 1024.0;

@@ -115,13 +115,19 @@ void Batch2D::Quad(Vec2 topLeft, Vec2 size, Vec4 color, const Texture* texture, 
     // narrower or wider each way.
     if (texture && rotationDegrees == 0 && uv == Vec4(0, 0, 1, 1)) {
         const Vec2 whole = glm::round(size);
-        if (whole.x >= 1 && whole.y >= 1)
-            if (const Texture* shrunk = texture->ShrunkTo(static_cast<int>(whole.x), static_cast<int>(whole.y)))
-                if (const Texture::Footprint* footprint = shrunk->footprint()) {
-                    SetTexture(shrunk);
-                    Footprinted(glm::round(topLeft + (size - whole) * 0.5f), whole, color, *shrunk, *footprint);
-                    return;
-                }
+        const Texture* shrunk =
+            whole.x >= 1 && whole.y >= 1 ? texture->ShrunkTo(static_cast<int>(whole.x), static_cast<int>(whole.y)) : nullptr;
+        if (shrunk && shrunk->footprint()) {
+            // Only the rectangle its picture lies in: clear margins would
+            // cost a software GPU as much a pixel as the picture does.
+            const Texture::Footprint& f = *shrunk->footprint();
+            if (f.empty()) return;
+            texture = shrunk;
+            topLeft = glm::round(topLeft + (size - whole) * 0.5f) + Vec2(static_cast<float>(f.x0), static_cast<float>(f.y0));
+            size = Vec2(static_cast<float>(f.x1 - f.x0), static_cast<float>(f.y1 - f.y0));
+            uv = Vec4(static_cast<float>(f.x0), static_cast<float>(f.y0), static_cast<float>(f.x1), static_cast<float>(f.y1)) /
+                 Vec4(whole, whole);
+        }
     }
     SetTexture(texture);
     Vec2 corners[4] = {topLeft, topLeft + Vec2(size.x, 0), topLeft + size, topLeft + Vec2(0, size.y)};
@@ -138,21 +144,6 @@ void Batch2D::Quad(Vec2 topLeft, Vec2 size, Vec4 color, const Texture* texture, 
     static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
     for (int i : kOrder)
         vertices_.push_back({corners[i].x, corners[i].y, uvs[i].x, uvs[i].y, color.r, color.g, color.b, color.a});
-}
-
-void Batch2D::Footprinted(Vec2 topLeft, Vec2 size, Vec4 color, const Texture& texture, const Texture::Footprint& f) {
-    // Only the rectangle the sprite's picture lies in: its clear margins
-    // would cost a software GPU as much a pixel as the picture does.
-    if (f.empty()) return;
-    const Vec2 texels(static_cast<float>(texture.width()), static_cast<float>(texture.height()));
-    const Vec2 uv0 = Vec2(static_cast<float>(f.x0), static_cast<float>(f.y0)) / texels;
-    const Vec2 uv1 = Vec2(static_cast<float>(f.x1), static_cast<float>(f.y1)) / texels;
-    const Vec2 a = topLeft + uv0 * size, b = topLeft + uv1 * size;
-    const Vertex corners[4] = {{a.x, a.y, uv0.x, uv0.y, color.r, color.g, color.b, color.a},
-                               {b.x, a.y, uv1.x, uv0.y, color.r, color.g, color.b, color.a},
-                               {b.x, b.y, uv1.x, uv1.y, color.r, color.g, color.b, color.a},
-                               {a.x, b.y, uv0.x, uv1.y, color.r, color.g, color.b, color.a}};
-    for (int i : {0, 1, 2, 0, 2, 3}) vertices_.push_back(corners[i]);
 }
 
 void Batch2D::RoundedRect(Vec2 topLeft, Vec2 size, float radius, Vec4 color) {

@@ -48,8 +48,6 @@ private:
     struct Clip {
         float x0, y0, x1, y1;
     };
-    /// A whole, upright sprite read texel for pixel, drawn over its picture's rectangle only.
-    void Footprinted(Vec2 topLeft, Vec2 size, Vec4 color, const Texture& texture, const Texture::Footprint& footprint);
     void Flush();
     void SetTexture(const Texture* texture);
     void ApplyClip();

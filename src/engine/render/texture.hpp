@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/math.hpp"
@@ -122,7 +123,7 @@ public:
     Footprint FootprintOfPixels() const;
     /// The footprint of a shrunk copy (drawn texel for pixel, so what lies
     /// outside it need not be drawn): null for any other texture.
-    const Footprint* footprint() const { return hasFootprint_ ? &footprint_ : nullptr; }
+    const Footprint* footprint() const { return footprint_ ? &*footprint_ : nullptr; }
 
 private:
     void EnsurePixels() const;
@@ -147,8 +148,7 @@ private:
         std::shared_ptr<Texture> texture;
     };
     mutable std::vector<Shrunk> shrunk_;
-    Footprint footprint_;
-    bool hasFootprint_ = false;
+    std::optional<Footprint> footprint_;
     std::vector<uint8_t> ShrunkPixels(int width, int height) const;
 };
 

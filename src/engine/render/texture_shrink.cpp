@@ -105,7 +105,6 @@ const Texture* Texture::ShrunkTo(int width, int height) const {
     t->filterMode = FilterMode::Point;
     t->pixels_ = ShrunkPixels(width, height);
     t->footprint_ = t->FootprintOfPixels();
-    t->hasFootprint_ = true;
     // Made again from this texture whenever the copy is needed; this texture outlives it.
     t->ReleasePixelsAfterUpload([this, width, height](std::vector<uint8_t>& out) { out = ShrunkPixels(width, height); });
     it->texture = std::move(t);
