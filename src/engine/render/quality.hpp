@@ -45,7 +45,9 @@ struct QualitySettings {
     /// Parts of big opaque meshes (terrain, road) farther than this from the
     /// camera, metres, are drawn in their texture's mean colour instead of
     /// sampling it; 0: always sampled. Far enough that the mip level there is
-    /// within a step of that mean anyway.
+    /// within a step of that mean anyway. Given for the full size: a 3D pass
+    /// drawn smaller starts it as much nearer (at half size, at half the
+    /// distance), where its bigger pixels show the same mip level.
     float texturedDistance = 0.0f;
 };
 

@@ -499,6 +499,7 @@ void Renderer::RenderNow(World& world) {
         gpu_->upscaleImage = gpu_->upscaleProgram ? gl::GetUniformLocation(gpu_->upscaleProgram, "u_image") : -1;
     }
     const bool intoImage = gpu_->upscaleProgram && gpu_->scene.Resize(tw, th, true);
+    drawScale_ = intoImage ? static_cast<float>(tw) / static_cast<float>(sw) : 1.0f;
     if (intoImage) {
         gpu_->scene.Bind();
     } else {
@@ -784,7 +785,8 @@ void Renderer::DrawItemNow(const DrawItem& item, const Camera& camera) {
     // drawn in their cheaper triangles where the mesh has them, and without
     // their texture, in its mean colour, where that looks the same.
     const bool plainFar = (flags & kTextured) && !(flags & kCutoff);
-    const float far = plainFar || mesh.hasFarTriangles() ? quality_.texturedDistance : 0.0f;
+    // A smaller 3D image's pixels are as much bigger: the far look starts as much nearer.
+    const float far = plainFar || mesh.hasFarTriangles() ? quality_.texturedDistance * drawScale_ : 0.0f;
     const PartRuns runs = VisiblePartRuns(parts, item.model, gpu_->frustum, gpu_->cameraPos, far);
     for (int pass = 0; pass < 2; ++pass) {
         const auto& list = pass == 0 ? runs.near : runs.far;

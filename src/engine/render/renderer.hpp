@@ -157,6 +157,7 @@ private:
     render::QualitySettings quality_;
     render::RenderScaleController scaleController_;
     float lastFrameMs_ = 0;
+    float drawScale_ = 1;  // the 3D pass's size to the frame's, per axis, this frame
     int renderedFrame_ = -1;
     // Programs built so far, frames since the last new one, and whether the
     // compiler's memory was let go since.

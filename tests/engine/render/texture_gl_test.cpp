@@ -181,12 +181,9 @@ TEST_F(TextureGlTest, FarGroundIsDrawnInTheTexturesMeanColourAndHiddenPartsAreLe
     EXPECT_LT(world.GetSubsystem<Renderer>().stats().triangles, 8192 / 2) << "the ground behind the view is left out";
 }
 
-}  // namespace
-
-TEST_F(TextureGlTest, FarPartsOfALaidOutMeshAreDrawnAsTheirFarTriangles) {
-    // 1 km of flat white ground in rows of 16 m (one part each); each row's
-    // far version is one red quad over the same ground.
-    const int cells = 64;
+/// 1 km of flat white ground in rows of 16 m (one part each); each row's far
+/// version is one red quad over the same ground.
+std::shared_ptr<render::Mesh> GroundWithRedFarRows(int cells) {
     const float cell = 16;
     std::vector<Vec3> v;
     std::vector<Vec4> colours;
@@ -221,7 +218,14 @@ TEST_F(TextureGlTest, FarPartsOfALaidOutMeshAreDrawnAsTheirFarTriangles) {
     ground->SetColors(colours);
     ground->SetTriangles(t);
     ground->SetPartLayout(parts, far);
+    return ground;
+}
 
+}  // namespace
+
+TEST_F(TextureGlTest, FarPartsOfALaidOutMeshAreDrawnAsTheirFarTriangles) {
+    const int cells = 64;
+    auto ground = GroundWithRedFarRows(cells);
     World world;
     Camera* cam = LookOverGround(world);
     auto* r = world.CreateGameObject("Ground")->AddComponent<MeshRenderer>();
@@ -239,4 +243,36 @@ TEST_F(TextureGlTest, FarPartsOfALaidOutMeshAreDrawnAsTheirFarTriangles) {
     // The rows behind the camera are left out; of those ahead, the (at most six)
     // within 70 m are drawn whole and the far ones as two triangles each.
     EXPECT_LE(world.GetSubsystem<Renderer>().stats().triangles, 6 * cells * 2 + 8 * 2);
+}
+
+TEST_F(TextureGlTest, AThreeDPassDrawnSmallerShowsTheFarLookAsMuchNearer) {
+    // Seen from 20 m up, the row 48-64 m ahead (52 m off and more) is within
+    // the far distance (70 m) at full size; a 3D pass at half size each way
+    // has pixels twice as big and starts it at 35 m.
+    struct Case {
+        float renderScale;
+        Vec3 rowAhead;
+    };
+    for (const Case& c : {Case{1.0f, {255, 255, 255}}, Case{0.5f, {255, 0, 0}}}) {
+        SCOPED_TRACE(c.renderScale);
+        World world;
+        Camera* cam = LookOverGround(world);
+        cam->transform().SetPosition({512, 20, 880});
+        cam->transform().LookAt({512, 0, 936});
+        render::QualitySettings q = world.GetSubsystem<Renderer>().quality();
+        q.renderScale = q.minRenderScale = c.renderScale;
+        q.smoothUpscale = false;  // each small pixel repeated: no colour of the next row mixed in
+        render::Quality::Apply(world, q);
+        auto* r = world.CreateGameObject("Ground")->AddComponent<MeshRenderer>();
+        r->mesh = GroundWithRedFarRows(64);
+        r->SetMaterial(render::Material::Create(render::ShaderKind::Unlit, {1, 1, 1, 1}));
+        if (!Draw(world)) GTEST_SKIP() << "no display and no offscreen GL context here";
+        auto pixelAt = [&](Vec3 p) {
+            const Vec3 s = cam->WorldToScreenPoint(p);
+            return At(static_cast<int>(s.x), height - 1 - static_cast<int>(s.y));
+        };
+        EXPECT_EQ(pixelAt({512, 0, 936}), c.rowAhead);
+        EXPECT_EQ(pixelAt({512, 0, 904}), Vec3(255, 255, 255)) << "the row 16-32 m ahead is near at either size";
+        EXPECT_EQ(pixelAt({512, 0, 1000}), Vec3(255, 0, 0)) << "and the rows beyond 70 m far";
+    }
 }
