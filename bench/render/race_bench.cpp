@@ -3,9 +3,10 @@
 // the chase camera following it. After the start and a warm-up it counts
 // frames at each buffer swap for the given seconds and prints one JSON
 // object: fps (median), p50/p95 frame times, draw calls, triangles, shaded-
-// pixel overdraw (per group of what is drawn), peak memory and, with
-// --breakdown, what each group costs to draw (the same frame drawn again with
-// that group left out, the GPU waited for each time).
+// pixel overdraw (per group of what is drawn), peak memory, where a frame's
+// time goes (the game's work, the renderer's pass, the GUI pass, presenting
+// the frame) and, with --breakdown, what each group costs to draw (the same
+// frame drawn again with that group left out, the GPU waited for each time).
 //
 //   KORVANTA_VSYNC=0 xvfb-run -a -s "-screen 0 1280x720x24" build/bin/render_race_bench --track 5 --seconds 30
 //
@@ -275,6 +276,8 @@ int main(int argc, char** argv) {
     std::vector<std::vector<double>> groupOverdraw(kGroupCount);
     std::vector<double> groupDrawCalls(kGroupCount), groupTriangles(kGroupCount);
     int statFrames = 0, frameIndex = 0, cpuFrames = 0;
+    World::PhaseTimes phases;  // the game's frame phases over the measured stretch
+    double phasesWallMs = 0;
     double cpuStart = 0, cpuMs = 0, breakdownCpuMs = 0;
     nlohmann::json breakdown;
 
@@ -349,6 +352,7 @@ int main(int argc, char** argv) {
             phaseFrames = 0;
             peakAt["measuring"] = static_cast<double>(PeakMemoryKb()) / 1024.0;
             cpuStart = ProcessCpuMs();
+            w.phaseTimes.Reset();
         } else if (measuring) {
             const double ms = std::chrono::duration<double, std::milli>(now - lastSwap).count();
             if (renderer.profiling.countShadedPixels) {
@@ -385,6 +389,8 @@ int main(int argc, char** argv) {
             if (elapsed >= o.seconds && timed && !done) {
                 cpuMs = ProcessCpuMs() - cpuStart - breakdownCpuMs;
                 cpuFrames = statFrames;
+                phases = w.phaseTimes;
+                phasesWallMs = std::chrono::duration<double, std::milli>(now - startTime).count();
                 // The screenshot is read from the next frame before it is presented; quit after it.
                 done = true;
                 if (!o.screenshot.empty()) platform::SaveScreenshot(o.screenshot);
@@ -429,6 +435,19 @@ int main(int argc, char** argv) {
     // included), and the frame rate an otherwise idle core would give.
     out["cpu_ms_per_frame"] = cpuFrames ? cpuMs / cpuFrames : 0.0;
     out["fps_cpu"] = cpuMs > 0 ? 1000.0 * cpuFrames / cpuMs : 0.0;
+    if (cpuFrames > 0 && !o.breakdown) {
+        // Where a frame's time goes, ms a frame: the game's own work (scripts,
+        // physics, the computer drivers), the renderer's pass (the 3D pass, the
+        // stretch, the race screen's 2D pass, and any wait for the software GPU
+        // in between), the GUI pass, and outside the game's frame (presenting it:
+        // the wait for the last of it to be drawn, the copy to the window).
+        const double n = cpuFrames;
+        const double game = phases.Total() - phases.render - phases.gui;
+        out["frame_phases_ms"] = {{"game", game * 1000.0 / n},
+                                  {"render", phases.render * 1000.0 / n},
+                                  {"gui", phases.gui * 1000.0 / n},
+                                  {"outside_frame", std::max(0.0, phasesWallMs - phases.Total() * 1000.0) / n}};
+    }
     out["draw_calls"] = Percentile(drawCalls, 0.5);
     out["triangles"] = Percentile(triangles, 0.5);
     out["overdraw"] = Percentile(overdraw, 0.5);
