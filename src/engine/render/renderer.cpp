@@ -785,9 +785,10 @@ void Renderer::DrawItemNow(const DrawItem& item, const Camera& camera) {
     // drawn in their cheaper triangles where the mesh has them, and without
     // their texture, in its mean colour, where that looks the same.
     const bool plainFar = (flags & kTextured) && !(flags & kCutoff);
-    // A smaller 3D image's pixels are as much bigger: the far look starts as much nearer.
+    // A smaller 3D image's pixels are as much bigger: the far look starts as
+    // much nearer (rough land's far triangles excepted: see VisiblePartRuns).
     const float far = plainFar || mesh.hasFarTriangles() ? quality_.texturedDistance * drawScale_ : 0.0f;
-    const PartRuns runs = VisiblePartRuns(parts, item.model, gpu_->frustum, gpu_->cameraPos, far);
+    const PartRuns runs = VisiblePartRuns(parts, item.model, gpu_->frustum, gpu_->cameraPos, far, quality_.texturedDistance);
     for (int pass = 0; pass < 2; ++pass) {
         const auto& list = pass == 0 ? runs.near : runs.far;
         if (list.empty()) continue;
@@ -804,8 +805,9 @@ void Renderer::DrawItemNow(const DrawItem& item, const Camera& camera) {
 }
 
 PartRuns VisiblePartRuns(const std::vector<render::Mesh::Part>& parts, const Mat4& model, const Vec4 (&frustum)[6],
-                         const Vec3& cameraPosition, float texturedDistance) {
+                         const Vec3& cameraPosition, float texturedDistance, float roughDistance) {
     PartRuns runs;
+    const float rough = std::max(texturedDistance, roughDistance);
     // A hidden part this small between two drawn ones is drawn with them: a
     // draw call costs more than clipping its triangles away.
     constexpr int kBridgeIndices = 3 * 96;
@@ -857,7 +859,8 @@ PartRuns VisiblePartRuns(const std::vector<render::Mesh::Part>& parts, const Mat
         const bool isFar = texturedDistance > 0 && distance > texturedDistance;
         // A part drawn in one list is never bridged over by the other (it would be drawn twice).
         if (isFar) {
-            add(runs.far, distance > texturedDistance * p.farScale ? farOf(p) : p, farEnd);
+            const float farFrom = p.farScale > 1.0f ? rough * p.farScale : texturedDistance;
+            add(runs.far, distance > farFrom ? farOf(p) : p, farEnd);
             nearEnd = -1;
         } else {
             add(runs.near, p, nearEnd);

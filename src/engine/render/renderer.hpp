@@ -59,9 +59,13 @@ struct PartRuns {
 /// times that on, as itself before), as runs: parts next to each other in the buffer go
 /// into one run, and so do two with only a few hidden triangles between them
 /// (a draw call costs more than clipping those); a part of one list is never
-/// inside a run of the other.
+/// inside a run of the other. A part with a far scale over 1 (rough land,
+/// whose far version meets its neighbours' only that far off) turns to its
+/// far triangles from its far scale times `roughDistance` on, when that is
+/// given and farther than `texturedDistance` (a 3D pass drawn smaller brings
+/// the far look nearer, but not those parts' far triangles).
 PartRuns VisiblePartRuns(const std::vector<render::Mesh::Part>& parts, const Mat4& model, const Vec4 (&frustum)[6],
-                         const Vec3& cameraPosition, float texturedDistance);
+                         const Vec3& cameraPosition, float texturedDistance, float roughDistance = 0);
 
 class Renderer : public Subsystem {
 public:

@@ -230,6 +230,19 @@ TEST(MeshParts, FarPartsAreDrawnAsTheirFarTriangles) {
     ASSERT_EQ(rougher.far.size(), 2u);
     EXPECT_EQ(rougher.far[0], std::make_pair(13 * 90, 5 * 90));
     EXPECT_EQ(rougher.far[1], std::make_pair(3600 + 18 * 18, 12 * 18));
+
+    // The far look brought nearer (a 3D pass drawn smaller: 60 m), rough parts'
+    // far triangles not: parts 12-17 are far as themselves (12 now too), their
+    // far triangles from 360 m on as before; a part without a far scale
+    // turns to its far triangles with the far look.
+    parts[12].farScale = 1.0f;
+    const PartRuns nearer = VisiblePartRuns(parts, Mat4(1.0f), planes, {0, 2, 500}, 60, 120);
+    ASSERT_EQ(nearer.near.size(), 1u);
+    EXPECT_EQ(nearer.near[0], std::make_pair(10 * 90, 2 * 90));
+    ASSERT_EQ(nearer.far.size(), 3u);
+    EXPECT_EQ(nearer.far[0], std::make_pair(3600 + 12 * 18, 18));
+    EXPECT_EQ(nearer.far[1], std::make_pair(13 * 90, 5 * 90));
+    EXPECT_EQ(nearer.far[2], std::make_pair(3600 + 18 * 18, 12 * 18));
 }
 
 }  // namespace
