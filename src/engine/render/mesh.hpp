@@ -81,7 +81,7 @@ public:
         int farFirstIndex = 0;
         int farIndexCount = 0;
         /// The far triangles are drawn from this many times the renderer's
-        /// far distance on (nearer, the part's own, in the far colour).
+        /// full-size far distance on (nearer, the part's own, in the far colour).
         float farScale = 1.0f;
     };
     static constexpr float kPartMetres = 64.0f;

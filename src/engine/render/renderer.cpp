@@ -785,10 +785,8 @@ void Renderer::DrawItemNow(const DrawItem& item, const Camera& camera) {
     // drawn in their cheaper triangles where the mesh has them, and without
     // their texture, in its mean colour, where that looks the same.
     const bool plainFar = (flags & kTextured) && !(flags & kCutoff);
-    // A smaller 3D image's pixels are as much bigger: the far look starts as
-    // much nearer (rough land's far triangles excepted: see VisiblePartRuns).
-    const float far = plainFar || mesh.hasFarTriangles() ? quality_.texturedDistance * drawScale_ : 0.0f;
-    const PartRuns runs = VisiblePartRuns(parts, item.model, gpu_->frustum, gpu_->cameraPos, far, quality_.texturedDistance);
+    const float far = plainFar || mesh.hasFarTriangles() ? quality_.texturedDistance : 0.0f;
+    const PartRuns runs = VisiblePartRuns(parts, item.model, gpu_->frustum, gpu_->cameraPos, far, drawScale_);
     for (int pass = 0; pass < 2; ++pass) {
         const auto& list = pass == 0 ? runs.near : runs.far;
         if (list.empty()) continue;
@@ -805,9 +803,9 @@ void Renderer::DrawItemNow(const DrawItem& item, const Camera& camera) {
 }
 
 PartRuns VisiblePartRuns(const std::vector<render::Mesh::Part>& parts, const Mat4& model, const Vec4 (&frustum)[6],
-                         const Vec3& cameraPosition, float texturedDistance, float roughDistance) {
+                         const Vec3& cameraPosition, float texturedDistance, float drawScale) {
     PartRuns runs;
-    const float rough = std::max(texturedDistance, roughDistance);
+    const float farDistance = texturedDistance * drawScale;
     // A hidden part this small between two drawn ones is drawn with them: a
     // draw call costs more than clipping its triangles away.
     constexpr int kBridgeIndices = 3 * 96;
@@ -856,10 +854,10 @@ PartRuns VisiblePartRuns(const std::vector<render::Mesh::Part>& parts, const Mat
         }
         const Vec3 outside = glm::max(glm::abs(cameraPosition - b.center) - b.extents, Vec3(0));
         const float distance = glm::length(outside);
-        const bool isFar = texturedDistance > 0 && distance > texturedDistance;
+        const bool isFar = farDistance > 0 && distance > farDistance;
         // A part drawn in one list is never bridged over by the other (it would be drawn twice).
         if (isFar) {
-            const float farFrom = p.farScale > 1.0f ? rough * p.farScale : texturedDistance;
+            const float farFrom = p.farScale > 1.0f ? texturedDistance * p.farScale : farDistance;
             add(runs.far, distance > farFrom ? farOf(p) : p, farEnd);
             nearEnd = -1;
         } else {

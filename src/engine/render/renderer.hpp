@@ -55,17 +55,16 @@ struct PartRuns {
 };
 /// The parts (at `model`) inside the view's six `frustum` planes (inside
 /// where dot(plane.xyz, p) + plane.w >= 0), near and far of `cameraPosition`
-/// by `texturedDistance` (a far part as its far triangles from its farScale
-/// times that on, as itself before), as runs: parts next to each other in the buffer go
-/// into one run, and so do two with only a few hidden triangles between them
-/// (a draw call costs more than clipping those); a part of one list is never
-/// inside a run of the other. A part with a far scale over 1 (rough land,
-/// whose far version meets its neighbours' only that far off) turns to its
-/// far triangles from its far scale times `roughDistance` on, when that is
-/// given and farther than `texturedDistance` (a 3D pass drawn smaller brings
-/// the far look nearer, but not those parts' far triangles).
+/// by the far distance: `texturedDistance` (given for the full size) times
+/// `drawScale`, the 3D pass's size to the frame's (its pixels are as much
+/// bigger). A far part is drawn as its far triangles; one with a far scale
+/// over 1 (rough land, whose far version meets its neighbours' only that far
+/// off) from its far scale times the full-size distance on, as itself before.
+/// As runs: parts next to each other in the buffer go into one run, and so do
+/// two with only a few hidden triangles between them (a draw call costs more
+/// than clipping those); a part of one list is never inside a run of the other.
 PartRuns VisiblePartRuns(const std::vector<render::Mesh::Part>& parts, const Mat4& model, const Vec4 (&frustum)[6],
-                         const Vec3& cameraPosition, float texturedDistance, float roughDistance = 0);
+                         const Vec3& cameraPosition, float texturedDistance, float drawScale = 1.0f);
 
 class Renderer : public Subsystem {
 public:

@@ -236,7 +236,7 @@ TEST(MeshParts, FarPartsAreDrawnAsTheirFarTriangles) {
     // far triangles from 360 m on as before; a part without a far scale
     // turns to its far triangles with the far look.
     parts[12].farScale = 1.0f;
-    const PartRuns nearer = VisiblePartRuns(parts, Mat4(1.0f), planes, {0, 2, 500}, 60, 120);
+    const PartRuns nearer = VisiblePartRuns(parts, Mat4(1.0f), planes, {0, 2, 500}, 120, 0.5f);
     ASSERT_EQ(nearer.near.size(), 1u);
     EXPECT_EQ(nearer.near[0], std::make_pair(10 * 90, 2 * 90));
     ASSERT_EQ(nearer.far.size(), 3u);
